@@ -1,0 +1,28 @@
+// File tests and searches: attributes, last occurrence, folder delimiter, search path.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// 0 when nothing is at path, else attribute bits: 0x10 folder, 0x20 file, 0x01 read-only.
+short F_Exists(const QString& path);
+
+// 1-based position of the last occurrence of find in text (overlaps allowed), 0 when none.
+int LastPos(const QString& text, const QString& find);
+
+// s with the path delimiter "/" appended unless it already ends in one ("/" for "").
+QString QelDelim(const QString& s);
+
+// The part of a path after its last "\" or "/" (the whole path when it holds neither).
+QString fileNameOf(const QString& path);
+
+// The search for a file given without a path: the program folder, the current folder,
+// then the folders of PATH. Empty when found nowhere.
+QString searchFile(const QString& name, const QString& progDir);
+
+// True when a plain file search for path finds at least one file (pictures are only
+// loaded from names that match a file).
+bool anyFileMatches(const QString& path);
+
+// The Windows folder: there is none here, so the Media step of a sound search finds nothing.
+inline QString windowsDirectory() { return QString(); }
