@@ -1,0 +1,37 @@
+// The program's folders and files: ProgDir, SharedIni, CfgIni, ScoreDat.
+#include "apppaths.h"
+
+#include "files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <unistd.h>
+
+QString programFolder(const QString& exeDir) {
+    const QByteArray local = QFile::encodeName(exeDir);
+    if (!exeDir.isEmpty() && ::access(local.constData(), W_OK) == 0) return QelDelim(exeDir);
+    const QString home = QDir::homePath();
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty()) dataHome = home + "/.local/share";
+    const QString dir = dataHome + "/Qel Tools/Mavrin";
+    QDir().mkpath(dir);
+    return QelDelim(dir);
+}
+
+QString resolveCfgIni(const QString& config, const QString& progDir) {
+    if (config.isEmpty()) return QString();
+    if (config == QLatin1String("Mavrin.ini")) return progDir + config;
+    // Settings written on Windows may carry a drive path; those stay as written.
+    const bool windowsAbsolute = config.size() > 2 && config[1] == ':';
+    if (QDir::isAbsolutePath(config) || windowsAbsolute) return config;
+    return progDir + config;
+}
+
+AppPaths pathsFor(const QString& progDir) {
+    AppPaths p;
+    p.progDir = QelDelim(progDir);
+    p.sharedIni = p.progDir + "QelWin32.ini";
+    p.scoreDat = p.progDir + "Mavrin.dat";
+    return p;
+}

@@ -1,0 +1,25 @@
+// The program's folders and files: ProgDir, SharedIni, CfgIni, ScoreDat.
+#pragma once
+
+#include <QString>
+
+class IniFile;
+
+struct AppPaths {
+    QString progDir;    // ends in "/"
+    QString sharedIni;  // ProgDir + "QelWin32.ini"
+    QString cfgIni;     // the settings INI named by Config, or empty
+    QString scoreDat;   // ProgDir + "Mavrin.dat"
+};
+
+// The folder the program keeps its files in: the executable's folder, or the per-user
+// data folder when that one cannot be written (a system-wide install), so nothing
+// the player saves is silently lost.
+QString programFolder(const QString& exeDir);
+
+// The settings INI named by the Config value: "Mavrin.ini" (this exact case) and any
+// other relative path are taken in ProgDir; a full path is used as it stands.
+QString resolveCfgIni(const QString& config, const QString& progDir);
+
+// ProgDir, SharedIni and ScoreDat from the program folder (CfgIni is read later).
+AppPaths pathsFor(const QString& progDir);
