@@ -1,0 +1,58 @@
+// Group removal: group search, gravity, column close-up and scoring of one double-click.
+#pragma once
+
+#include "tileboard.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tiles {
+
+// Indices into the game's sound table.
+constexpr int SoundRemove = 14;  // Snd_3
+constexpr int SoundFall = 15;    // Snd_4
+constexpr int SoundCloseUp = 16; // Snd_5
+constexpr int SoundCleared = 17; // Snd_6
+constexpr int SoundStuck = 18;   // Snd_7
+
+struct CloseUpStep {
+    int fromColumn = 0;
+    int toColumn = 0;
+    int movedTiles = 0;
+
+    bool operator==(const CloseUpStep&) const = default;
+};
+
+struct RemovalResult {
+    bool removed = false;
+    std::vector<int> groupCells; // sorted
+    int n = 0;
+    int32_t gain = 0;        // group score, saturated
+    int32_t columnBonus = 0; // for the newly emptied columns
+    int newlyEmptied = 0;
+    std::vector<int> fallenColumns; // one falling sound each, in order
+    TileBoard afterFall;            // after hiding and gravity, before the close-up
+    std::vector<CloseUpStep> closeUp;
+    bool cleared = false;
+    std::vector<int> sounds; // sound table indices in the order they are played
+};
+
+// Orthogonally connected occupied cells of the clicked cell's colour value, sorted.
+// Empty when the clicked cell holds no tile.
+std::vector<int> findGroup(const TileBoard& board, int clicked);
+
+// 10 x 2^n up to 20 tiles, then 10 x 2^20 + 10 x 2^(n - 20), plus the size bonus; saturated.
+int32_t groupGain(int n);
+// h^3 x 100 + h x 1000 for h newly emptied columns.
+int32_t columnBonus(int h);
+
+// Runs the whole move on the board and the score. A lone tile (or an empty cell) leaves
+// both untouched and gives removed = false.
+RemovalResult removeGroup(TileBoard& board, int clicked, int32_t& score);
+
+// Moves the tiles of one column, bottom up to its first empty cell, into the same rows
+// of the destination column. Replaying result.closeUp on result.afterFall gives the board
+// that removeGroup left.
+void applyCloseUpStep(TileBoard& board, const CloseUpStep& step);
+
+} // namespace tiles

@@ -1,0 +1,15 @@
+// Everything of the colour-tile game's rules in one include.
+#pragma once
+
+#include "ability.h"
+#include "celllayout.h"
+#include "colorpalette.h"
+#include "deal.h"
+#include "displaytext.h"
+#include "endgame.h"
+#include "removal.h"
+#include "sizemode.h"
+#include "tileboard.h"
+#include "tilecaption.h"
+#include "undohistory.h"
+#include "whole.h"
