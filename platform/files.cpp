@@ -1,0 +1,70 @@
+// File attributes, the last-occurrence search, path helpers and the program's file search.
+#include "files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+short F_Exists(const QString& path) {
+    if (path.isEmpty()) return 0;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) return 0;
+    short bits = S_ISDIR(st.st_mode) ? 0x10 : 0x20;
+    // Mode bits as well as access(): root may write anything, yet a file with no write bit
+    // is what a user means by read-only.
+    if (::access(native.constData(), W_OK) != 0 || (st.st_mode & 0222) == 0) bits |= 0x01;
+    return bits;
+}
+
+int LastPos(const QString& text, const QString& find) {
+    if (find.isEmpty() || text.isEmpty()) return 0;
+    int result = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(find, result);
+        if (at < 0) return result;
+        // Long searches must not freeze the windows.
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
+        result = static_cast<int>(at) + 1;
+    }
+}
+
+QString QelDelim(const QString& s) {
+    return s.endsWith(QLatin1Char('/')) ? s : s + QLatin1Char('/');
+}
+
+QString fileNameOf(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return cut < 0 ? path : path.mid(cut + 1);
+}
+
+QString searchFile(const QString& name, const QString& progDir) {
+    if (name.isEmpty()) return QString();
+    const QFileInfo direct(name);
+    if (direct.isAbsolute()) return direct.isFile() ? QDir::cleanPath(direct.absoluteFilePath()) : QString();
+
+    QStringList folders;
+    if (!progDir.isEmpty()) folders << progDir;
+    folders << QDir::currentPath();
+    const QString pathVar = qEnvironmentVariable("PATH");
+    for (const QString& p : pathVar.split(QLatin1Char(':'), Qt::SkipEmptyParts)) folders << p;
+
+    for (const QString& folder : folders) {
+        const QFileInfo candidate(QDir(folder), name);
+        if (candidate.isFile()) return QDir::cleanPath(candidate.absoluteFilePath());
+    }
+    return QString();
+}
+
+bool anyFileMatches(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QString pattern = fileNameOf(path);
+    const bool wild = pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'));
+    if (!wild) return QFileInfo(path).isFile();
+    const QString folder = path.left(path.size() - pattern.size());
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    return !dir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+}

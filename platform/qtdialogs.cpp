@@ -1,0 +1,40 @@
+// Message boxes with the Windows style bits, and the file-open dialog.
+#include "qtdialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+int QtDialogs::messageBox(const QString& text, int style, const QString& title) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (style & 0x70) {
+    case mb::Critical: icon = QMessageBox::Critical; break;
+    case mb::Question: icon = QMessageBox::Question; break;
+    case mb::Exclamation: icon = QMessageBox::Warning; break;
+    case mb::Information: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox box(icon, title.isEmpty() ? QStringLiteral("Mavrin") : title, text, QMessageBox::NoButton,
+                    m_parent);
+    const bool yesNo = (style & 7) == mb::YesNo;
+    if (yesNo) {
+        QPushButton* yes = box.addButton(QMessageBox::Yes);
+        QPushButton* no = box.addButton(QMessageBox::No);
+        box.setDefaultButton((style & 0x300) == mb::DefaultButton2 ? no : yes);
+        box.setEscapeButton(no);
+    } else {
+        QPushButton* ok = box.addButton(QMessageBox::Ok);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+    }
+    box.exec();
+    if (!yesNo) return mb::OK;
+    return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? mb::Yes : mb::No;
+}
+
+std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
+    const QString chosen =
+        QFileDialog::getOpenFileName(m_parent, req.title, req.initialName, qtFilterFrom(req.filter));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}

@@ -1,0 +1,34 @@
+// The sound player on Qt Multimedia: one channel of asynchronous WAV playback.
+#pragma once
+
+#include "sound.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QSoundEffect;
+
+class QtSoundPlayer : public QObject, public SoundPlayer {
+    Q_OBJECT
+public:
+    explicit QtSoundPlayer(QObject* parent = nullptr);
+    ~QtSoundPlayer() override;
+
+    void play(const QString& nameOrAlias, unsigned flags) override;
+
+    // True while a sound is loading or playing.
+    bool busy() const;
+    // The file the current (or last) sound came from; empty when none was started.
+    QString currentSource() const { return m_source; }
+
+    // The resource that holds the start sound.
+    static QString startSoundPath() { return QStringLiteral(":/snd/start.wav"); }
+
+private:
+    void stop();
+    QString resolve(const QString& nameOrAlias, unsigned flags) const;
+
+    QPointer<QSoundEffect> m_effect;
+    bool m_requested = false;   // play() was asked for and the effect has not finished yet
+    QString m_source;
+};

@@ -1,0 +1,29 @@
+// The scripted dialogs.
+#include "fakedialogs.h"
+
+int FakeDialogs::messageBox(const QString& text, int style, const QString& title) {
+    messages.push_back({text, style, title});
+    if (!m_boxAnswers.empty()) {
+        const int r = m_boxAnswers.front();
+        m_boxAnswers.pop_front();
+        return r;
+    }
+    return (style & 7) == mb::YesNo ? mb::No : mb::OK;
+}
+
+std::optional<QString> FakeDialogs::openFile(const FileOpenRequest& req) {
+    fileRequests.push_back(req);
+    if (m_fileAnswers.empty()) return std::nullopt;
+    const bool chosen = m_fileAnswers.front().has_value();
+    const QString file = chosen ? *m_fileAnswers.front() : QString();
+    m_fileAnswers.pop_front();
+    if (!chosen) return std::nullopt;
+    return file;
+}
+
+void FakeDialogs::clear() {
+    messages.clear();
+    fileRequests.clear();
+    m_boxAnswers.clear();
+    m_fileAnswers.clear();
+}

@@ -1,0 +1,7 @@
+// The counting launcher.
+#include "fakelauncher.h"
+
+bool FakeLauncher::startVolumeControl() {
+    ++calls;
+    return result;
+}

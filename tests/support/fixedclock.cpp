@@ -1,0 +1,4 @@
+// The settable clock.
+#include "fixedclock.h"
+
+QDateTime FixedClock::now() const { return m_now; }

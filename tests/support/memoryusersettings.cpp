@@ -1,0 +1,27 @@
+// The in-memory settings store.
+#include "memoryusersettings.h"
+
+QString MemoryUserSettings::slot(const QString& app, const QString& section, const QString& key) {
+    return app.toLower() + QChar(0) + section.toLower() + QChar(0) + key.toLower();
+}
+
+QString MemoryUserSettings::get(const QString& app, const QString& section, const QString& key,
+                                const QString& def) {
+    const auto it = m_values.find(slot(app, section, key));
+    return it == m_values.end() ? def : it->second;
+}
+
+void MemoryUserSettings::save(const QString& app, const QString& section, const QString& key,
+                              const QString& value) {
+    saves.push_back({app, section, key, value});
+    m_values[slot(app, section, key)] = value;
+}
+
+void MemoryUserSettings::preset(const QString& app, const QString& section, const QString& key,
+                                const QString& value) {
+    m_values[slot(app, section, key)] = value;
+}
+
+bool MemoryUserSettings::contains(const QString& app, const QString& section, const QString& key) const {
+    return m_values.count(slot(app, section, key)) > 0;
+}

@@ -1,0 +1,29 @@
+// Per-user settings held in memory, keys matched without regard to case like the real store.
+#pragma once
+
+#include "usersettings.h"
+
+#include <map>
+#include <vector>
+
+class MemoryUserSettings : public UserSettings {
+public:
+    struct Save {
+        QString app, section, key, value;
+        bool operator==(const Save&) const = default;
+    };
+
+    QString get(const QString& app, const QString& section, const QString& key,
+                const QString& def = QString()) override;
+    void save(const QString& app, const QString& section, const QString& key, const QString& value) override;
+
+    // Puts a value in without recording it as a save (the state before the test).
+    void preset(const QString& app, const QString& section, const QString& key, const QString& value);
+    bool contains(const QString& app, const QString& section, const QString& key) const;
+
+    std::vector<Save> saves;
+
+private:
+    static QString slot(const QString& app, const QString& section, const QString& key);
+    std::map<QString, QString> m_values;
+};
