@@ -56,8 +56,10 @@ def points(pts):
     return " ".join(f"{x:.2f},{y:.2f}" for x, y in pts)
 
 
-def picture(lit):
+def picture(key, lit):
+    shown = "the minus sign" if key == "minus" else f"the digit {key}"
     out = [
+        f'<!-- Score and time display: {shown} on its own dark panel, lit segments amber. -->',
         f'<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="{W}" height="{H}" viewBox="0 0 {W} {H}">',
         '  <defs>',
         '    <linearGradient id="panel" x1="0" y1="0" x2="0" y2="1">',
@@ -97,7 +99,7 @@ def main():
     target = os.path.join(here, "..", "img")
     for key, lit in DIGITS.items():
         with open(os.path.join(target, f"digit_{key}.svg"), "w", encoding="ascii") as f:
-            f.write(picture(lit))
+            f.write(picture(key, lit))
 
 
 if __name__ == "__main__":
