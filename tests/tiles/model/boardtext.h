@@ -1,0 +1,21 @@
+// Boards written as text rows for the tile model tests: one letter per colour, "." empty.
+#pragma once
+
+#include "colorpalette.h"
+#include "tileboard.h"
+
+#include <string>
+#include <vector>
+
+namespace tiles::test {
+
+// Letters for palette indices 0..8: Red Blue White Grey Orange Yellow Lime Cyan Purple.
+inline constexpr char colourLetters[] = "RBWGOYLCP";
+
+// Rows top to bottom; the board is square. Piece types run 1..7 through the cells so
+// that moved tiles can be told apart by their piece as well.
+TileBoard parseBoard(const std::vector<std::string>& rows, const ColorPalette& palette = ColorPalette::vivid());
+// "?" marks a colour that the palette does not hold.
+std::vector<std::string> boardRows(const TileBoard& board, const ColorPalette& palette = ColorPalette::vivid());
+
+} // namespace tiles::test
