@@ -220,7 +220,7 @@ void Form1::Form_Load() {
         m_oMenu[m_sizeMode + 3]->setChecked(true);
     }
     m_playState = 0;
-    m_game->palette.markNotLoaded();
+    m_game->palette = tiles::ColorPalette();
 
     // The first window: the one shown when the program last ended.
     m_form3 = new Form3(m_p);
@@ -299,7 +299,7 @@ void Form1::FMenu_Click(int index) {
         undo();
         break;
     case 2:
-        m_game->lists.score[0].clear();
+        if (m_busy) break;
         showHighScores("High Score");
         break;
     case 4:

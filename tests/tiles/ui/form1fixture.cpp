@@ -1,0 +1,59 @@
+// A main window on fake services in a temporary program folder.
+#include "form1fixture.h"
+
+#include "boardview.h"
+#include "form3.h"
+
+#include <QApplication>
+
+Form1Fixture::Form1Fixture() {
+    platform.ini = &ini;
+    platform.user = &user;
+    platform.screen = &screen;
+    platform.sound = &sound;
+    platform.dialogs = &dialogs;
+    platform.pictures = &pictures;
+    platform.launcher = &launcher;
+    platform.clock = &clock;
+    platform.rng = &rng;
+    platform.progDir = dir.path();
+    paths = pathsFor(dir.path());
+}
+
+Form1Fixture::~Form1Fixture() {
+    if (form) {
+        if (form->form3()) form->form3()->hide();
+        form->hide();
+    }
+}
+
+Form1& Form1Fixture::start() {
+    form = std::make_unique<Form1>(platform, paths);
+    form->Form_Load();
+    return *form;
+}
+
+void Form1Fixture::writeShared(const QByteArray& text) { dir.write("QelWin32.ini", text); }
+
+void Form1Fixture::writeSettings(const QByteArray& text) {
+    dir.write("Mavrin.ini", text);
+    writeShared("[Mavrin]\r\nConfig=Mavrin.ini\r\n");
+}
+
+QByteArray Form1Fixture::onePalette(int value) {
+    QByteArray s = "[Color1]\r\n";
+    for (int i = 1; i <= 9; ++i) s += QByteArray::number(i) + "C=c" + QByteArray::number(i) + ";" + QByteArray::number(value) + "\r\n";
+    return s;
+}
+
+void Form1Fixture::dealNow() { form->Image3_MouseDown(0, Qt::LeftButton); }
+
+int Form1Fixture::shownCells() const {
+    int n = 0;
+    for (const CellView& c : form->board()->cells()) n += c.shown ? 1 : 0;
+    return n;
+}
+
+QString Form1Fixture::shared(const QString& key) {
+    return ReadIniText(ini, "Mavrin", key, "<none>", 64, paths.sharedIni);
+}

@@ -1,0 +1,53 @@
+// A main window on fake services in a temporary program folder.
+#pragma once
+
+#include "apppaths.h"
+#include "fakedialogs.h"
+#include "fakelauncher.h"
+#include "fakesoundplayer.h"
+#include "fixedclock.h"
+#include "form1.h"
+#include "inifile.h"
+#include "memoryusersettings.h"
+#include "platform.h"
+#include "qtpictures.h"
+#include "screen.h"
+#include "tempprogdir.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+
+class Form1Fixture : public ::testing::Test {
+protected:
+    Form1Fixture();
+    ~Form1Fixture() override;
+
+    // Builds the window and runs its start-up.
+    Form1& start();
+    // Writes QelWin32.ini (CRLF lines) in the program folder.
+    void writeShared(const QByteArray& text);
+    // Writes Mavrin.ini and names it as the settings INI.
+    void writeSettings(const QByteArray& text);
+    // A settings text whose nine palette colours are all value.
+    static QByteArray onePalette(int value);
+    // Deals with the start button's left press and waits until the board stands.
+    void dealNow();
+    // The cell views' count of shown squares.
+    int shownCells() const;
+    QString shared(const QString& key);
+
+    TempProgDir dir;
+    DiskIniFile ini;
+    MemoryUserSettings user;
+    FixedScreen screen{1024, 768};
+    FakeSoundPlayer sound;
+    FakeDialogs dialogs;
+    QtPictureLoader pictures;
+    FakeLauncher launcher;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(14, 0, 0))};
+    std::mt19937 rng{12345};
+    Platform platform;
+    AppPaths paths;
+    std::unique_ptr<Form1> form;
+};
