@@ -14,7 +14,7 @@ QString programFolder(const QString& exeDir) {
     const QString home = QDir::homePath();
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty()) dataHome = home + "/.local/share";
-    const QString dir = dataHome + "/Qel Tools/Mavrin";
+    const QString dir = QDir::cleanPath(dataHome + "/Qel Tools/Mavrin");
     QDir().mkpath(dir);
     return QelDelim(dir);
 }

@@ -1,0 +1,64 @@
+// Greeting by the hour, stored flags and numbers, and the size limits of narrow screens.
+#include "startuprules.h"
+
+#include <gtest/gtest.h>
+
+using namespace shellrules;
+
+TEST(Greeting, ByTheHourOfTheClockText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"04:59:59", "こんばんは！"}, {"05:00:00", "おはようございます！"}, {"10:59:59", "おはようございます！"},
+        {"11:00:00", "こんにちは！"},   {"18:59:59", "こんにちは！"},       {"19:00:00", "こんばんは！"},
+        {"23:59:59", "こんばんは！"},   {"00:00:00", "こんばんは！"},
+    };
+    for (const auto& [clock, greeting] : cases) EXPECT_EQ(greetingFor(clock), greeting) << clock;
+}
+
+TEST(Flags, TruthWordsNumbersAndTheRest) {
+    struct Case {
+        const char* raw;
+        bool def;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"True", false, true},     {"False", true, false},   {"true", false, true},  {"FALSE", true, false},
+        {"1", false, true},        {"0", true, false},       {"-5", false, true},    {" 2 ", false, true},
+        {"", true, true},          {"", false, false},       {"maybe", true, true},  {"maybe", false, false},
+        {"12abc", false, false},   {"TrueTrue", false, false},
+        // Only the first 8 bytes arrive: "Falsexyz" is not a truth word, "00000000" of a long zero is 0.
+        {"Falsexyz9", true, true}, {"000000001", true, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseFlag(c.raw, c.def), c.expected) << c.raw;
+}
+
+TEST(StoredNumbers, OutOfRangeAndNonNumbersReadAsDefaults) {
+    EXPECT_EQ(sizeModeFrom(0), 0);
+    EXPECT_EQ(sizeModeFrom(2), 2);
+    EXPECT_EQ(sizeModeFrom(3), 0);
+    EXPECT_EQ(sizeModeFrom(-1), 0);
+    EXPECT_EQ(gameNumFrom("1"), 1);
+    EXPECT_EQ(gameNumFrom("0"), 0);
+    EXPECT_EQ(gameNumFrom("abc"), 0);
+    EXPECT_EQ(gameNumFrom(""), 0);
+    EXPECT_EQ(gameNumFrom("99999999999999999999"), 2147483647);
+}
+
+TEST(SizeLimits, ByScreenWidth) {
+    struct Case {
+        double width;
+        int stored;
+        bool medium, large;
+        int kept;
+    };
+    const Case cases[] = {
+        {640, 0, false, false, 0}, {640, 1, false, false, 0}, {640, 2, false, false, 0}, {699, 1, false, false, 0},
+        {700, 1, true, false, 1},  {800, 2, true, false, 0},  {999, 2, true, false, 0},  {1000, 2, true, true, 2},
+        {1024, 1, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        const SizeLimits l = limitSizes(c.width, c.stored);
+        EXPECT_EQ(l.mediumEnabled, c.medium) << c.width;
+        EXPECT_EQ(l.largeEnabled, c.large) << c.width;
+        EXPECT_EQ(l.sizeMode, c.kept) << c.width << " " << c.stored;
+    }
+}
