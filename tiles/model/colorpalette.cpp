@@ -160,4 +160,15 @@ void remapColours(TileBoard& board, const ColorPalette& oldPalette, const ColorP
     }
 }
 
+void switchPalette(TileBoard& board, ColorPalette& palette, bool& vividChecked,
+                   const std::function<std::string(int index)>& readValue)
+{
+    if (!palette.loaded())
+        C_Select(palette, vividChecked, readValue);
+    vividChecked = !vividChecked;
+    const ColorPalette oldPalette = palette;
+    C_Select(palette, vividChecked, readValue);
+    remapColours(board, oldPalette, palette);
+}
+
 } // namespace tiles

@@ -65,4 +65,9 @@ void C_Select(ColorPalette& palette, bool vividChecked,
 // new colour of the lowest such index; other colours stay.
 void remapColours(TileBoard& board, const ColorPalette& oldPalette, const ColorPalette& newPalette);
 
+// The whole toggle of the colour option: loads the present set first when none is loaded
+// yet, flips the option, loads the other set and recolours the board index by index.
+void switchPalette(TileBoard& board, ColorPalette& palette, bool& vividChecked,
+                   const std::function<std::string(int index)>& readValue);
+
 } // namespace tiles

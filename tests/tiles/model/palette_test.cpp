@@ -186,6 +186,32 @@ TEST(RemapColours, DoubledOldColourMapsToLowerIndex)
     EXPECT_EQ(oldPalette.col(16711680), 1);
 }
 
+TEST(SwitchPalette, WithoutSettingsTurnsPaleIntoVividAndBack)
+{
+    const auto noSettings = [](int) { return std::string(); };
+    ColorPalette palette; // nothing loaded yet
+    TileBoard board = parseBoard({"RBW", "GOY", "LCP"}, ColorPalette::pale());
+    bool vivid = false;
+    switchPalette(board, palette, vivid, noSettings);
+    EXPECT_TRUE(vivid);
+    EXPECT_EQ(palette, ColorPalette::vivid());
+    EXPECT_EQ(board, parseBoard({"RBW", "GOY", "LCP"}, ColorPalette::vivid()));
+    switchPalette(board, palette, vivid, noSettings);
+    EXPECT_FALSE(vivid);
+    EXPECT_EQ(board, parseBoard({"RBW", "GOY", "LCP"}, ColorPalette::pale()));
+}
+
+TEST(SwitchPalette, BeforeTheFirstDealOnlyLoads)
+{
+    ColorPalette palette;
+    TileBoard board;
+    bool vivid = true;
+    switchPalette(board, palette, vivid, [](int) { return std::string(); });
+    EXPECT_FALSE(vivid);
+    EXPECT_EQ(palette, ColorPalette::pale());
+    EXPECT_EQ(board.size(), 0);
+}
+
 TEST(C_col, NamesPieceAndColour)
 {
     const std::vector<std::string> pieceNames = {"王", "歩", "金", "飛車", "角行", "桂", "香"};
