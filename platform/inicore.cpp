@@ -169,10 +169,11 @@ std::string cutCp932(const std::string& value, std::size_t maxBytes) {
     std::size_t i = 0;
     while (i < value.size()) {
         const std::size_t w = isLeadByte(static_cast<unsigned char>(value[i])) ? 2 : 1;
-        if (i + w > maxBytes) break;
+        // A lead byte without its trail byte is no character: it is left out too.
+        if (i + w > maxBytes || i + w > value.size()) break;
         i += w;
     }
-    return value.substr(0, std::min(i, value.size()));
+    return value.substr(0, i);
 }
 
 int leadingInt(const std::string& value, int def) {

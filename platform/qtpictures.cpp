@@ -42,10 +42,51 @@ std::optional<QImage> readWithQt(const QByteArray& bytes, const char* format) {
     return img;
 }
 
+quint32 le32(const QByteArray& b, qsizetype at) {
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
+           quint32(quint8(b[at + 3])) << 24;
+}
+
+int le16(const QByteArray& b, qsizetype at) { return quint8(b[at]) | quint8(b[at + 1]) << 8; }
+
+// Qt's icon reader applies the AND mask to palette icons only; a 16- or 24-bit icon would show
+// its masked corners opaque. The mask follows the colour rows of the first image.
+QImage withIconMask(const QByteArray& bytes, QImage img) {
+    if (bytes.size() < 6 + 16) return img;
+    const qsizetype offset = le32(bytes, 6 + 12);
+    if (offset < 0 || offset + 40 > bytes.size()) return img;
+    const qint64 headerSize = le32(bytes, offset);
+    const qint64 w = static_cast<qint32>(le32(bytes, offset + 4));
+    const qint64 h = static_cast<qint32>(le32(bytes, offset + 8)) / 2;
+    const int bits = le16(bytes, offset + 14);
+    if ((bits != 16 && bits != 24) || w != img.width() || h != img.height() || headerSize < 40) return img;
+    const qint64 colourStride = ((w * bits + 31) / 32) * 4;
+    const qint64 maskStride = ((w + 31) / 32) * 4;
+    const qint64 maskAt = offset + headerSize + colourStride * h;
+    if (maskAt + maskStride * h > bytes.size()) return img;
+
+    img = img.convertToFormat(QImage::Format_ARGB32);
+    for (qint64 row = 0; row < h; ++row) {
+        const qint64 y = h - 1 - row;   // rows are stored bottom-up
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y)));
+        for (qint64 x = 0; x < w; ++x) {
+            const quint8 m = quint8(bytes[maskAt + row * maskStride + x / 8]);
+            if (m & (0x80 >> (x % 8))) line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return img;
+}
+
+std::optional<QImage> readIcon(const QByteArray& bytes) {
+    auto img = readWithQt(bytes, "ico");
+    if (!img) return std::nullopt;
+    return withIconMask(bytes, *img);
+}
+
 // Qt's icon reader only knows type 1; a cursor file differs in that word and in the hot
 // spot stored where an icon keeps planes and bit count.
 std::optional<QImage> readCursor(const QByteArray& bytes) {
-    if (auto img = readWithQt(bytes, "ico")) return img;
+    if (auto img = readIcon(bytes)) return img;
     QByteArray copy = bytes;
     copy[2] = 1;
     if (copy.size() >= 6) {
@@ -60,7 +101,7 @@ std::optional<QImage> readCursor(const QByteArray& bytes) {
             copy[entry + 7] = 0;
         }
     }
-    return readWithQt(copy, "ico");
+    return readIcon(copy);
 }
 
 }  // namespace
@@ -69,7 +110,7 @@ std::optional<QImage> QtPictureLoader::loadBytes(const QByteArray& bytes) {
     if (bytes.size() > kMaxFileBytes) return std::nullopt;
     switch (sniff(bytes)) {
     case Kind::Bmp: return readWithQt(bytes, "bmp");
-    case Kind::Ico: return readWithQt(bytes, "ico");
+    case Kind::Ico: return readIcon(bytes);
     case Kind::Cur: return readCursor(bytes);
     case Kind::Wmf: return wmfrender::render(bytes, kMaxPixels);
     case Kind::Png: return readWithQt(bytes, "png");

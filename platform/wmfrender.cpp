@@ -75,13 +75,21 @@ std::optional<QImage> render(const QByteArray& bytes, qint64 maxPixels) {
     std::memset(&bbox, 0, sizeof bbox);
     if (wmf_scan(api, 0, &bbox) != wmf_E_None) return std::nullopt;
 
+    // The scan measures only what is drawn; the picture is the whole frame of the header,
+    // which libwmf lays out at 72 units per inch from the window origin.
+    wmfD_Rect frame;
+    frame.TL.x = 0;
+    frame.TL.y = 0;
+    frame.BR.x = static_cast<float>(wIn * 72.0);
+    frame.BR.y = static_cast<float>(hIn * 72.0);
+
     wmf_gd_t* gd = WMF_GD_GetData(api);
     gd->type = wmf_gd_image;
     gd->width = static_cast<unsigned int>(w);
     gd->height = static_cast<unsigned int>(h);
-    gd->bbox = bbox;
+    gd->bbox = frame;
 
-    if (wmf_play(api, 0, &bbox) != wmf_E_None || !gd->gd_image) return std::nullopt;
+    if (wmf_play(api, 0, &frame) != wmf_E_None || !gd->gd_image) return std::nullopt;
     const int* pixels = wmf_gd_image_pixels(gd->gd_image);
     if (!pixels) return std::nullopt;
 

@@ -1,0 +1,48 @@
+// The Qt sound player must shrug off names it cannot play; audio itself is checked by the system tests.
+#include "qtsound.h"
+
+#include "tempprogdir.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QtSoundPlayer, NamesItCannotPlayStartNothing) {
+    TempProgDir dir;
+    dir.write(QStringLiteral("not-a-wave.wav"), "this is text");
+    QtSoundPlayer player;
+    struct Case {
+        QString name;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {QString(), snd::SYNC},
+        {dir.file(QStringLiteral("missing.wav")), snd::ASYNC | snd::NODEFAULT | snd::FILENAME},
+        {dir.path(), snd::ASYNC | snd::FILENAME},
+        {QStringLiteral("SystemExit"), snd::ALIAS | snd::ASYNC},
+        {dir.file(QStringLiteral("missing.wav")), snd::ASYNC | snd::NOSTOP},
+    };
+    for (const Case& c : cases) {
+        player.play(c.name, c.flags);
+        EXPECT_FALSE(player.busy()) << c.name.toStdString();
+        EXPECT_TRUE(player.currentSource().isEmpty()) << c.name.toStdString();
+    }
+    // A file that is not a wave is handed over and then dropped quietly.
+    player.play(dir.file(QStringLiteral("not-a-wave.wav")), snd::ASYNC | snd::NODEFAULT);
+    EXPECT_EQ(player.currentSource(), dir.file(QStringLiteral("not-a-wave.wav")));
+    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    player.play(QString(), snd::SYNC);
+    EXPECT_FALSE(player.busy());
+}
+
+TEST(QtSoundPlayer, StartAliasPlaysTheBuiltInSoundWhenItShips) {
+    QtSoundPlayer player;
+    player.play(QStringLiteral("systemstart"), snd::ALIAS | snd::ASYNC | snd::NODEFAULT);
+    if (QFile::exists(QtSoundPlayer::startSoundPath()))
+        EXPECT_EQ(player.currentSource(), QtSoundPlayer::startSoundPath());
+    else
+        EXPECT_TRUE(player.currentSource().isEmpty());
+}
+
+}  // namespace
