@@ -1,0 +1,96 @@
+// The High Score window: the points and time tables of one board size, and the name entry.
+#pragma once
+
+#include "highscorelists.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+
+class IniFile;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Screen;
+struct Platform;
+
+class Form2 : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the designed window and runs the load steps (labels sized and filled, from the
+    // lists when place 0 of ScoreList holds a record, else from the file at scoreDat).
+    Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores::HighScoreLists& lists,
+          int sizeMode, QWidget* parent = nullptr);
+    ~Form2() override;
+
+    // The view form, not modal. Any High Score window already open is closed first, so every
+    // opening starts from the designed state; it closes itself when "Close" is pressed.
+    // The menu's "High Score(&H)" clears the lists first (see clearListsForMenu).
+    static Form2* showView(const Platform& platform, scores::HighScoreLists& lists, int sizeMode,
+                           QWidget* parent, const QString& caption = QStringLiteral("High Score"));
+    // The entry form after a ranked game: modal, returns when the window has closed, by then
+    // the tables with the name are stored.
+    static void showEntry(const Platform& platform, scores::HighScoreLists& lists, int sizeMode,
+                          const QString& notice, std::int32_t paletteColour2, QWidget* parent);
+    // What "High Score(&H)" does before showing the view form: forget the ranked lists so
+    // the stored tables of the current size are read.
+    static void clearListsForMenu(scores::HighScoreLists& lists) { lists.clear(); }
+
+    // The High Score window open now, if any.
+    static Form2* current();
+
+    // The text of Label1(i) as built, lines separated by CR (i = 0 points, 1 time, 2 notice).
+    QString labelText(int i) const;
+
+    // LabelView(SS1): an empty SS1 reads the file (missing records "Null") and puts Command1
+    // under the tables; otherwise the lists are shown.
+    void LabelView(const QString& SS1);
+    // Fits the height to Command1 and centres the window on the screen.
+    void RSiz();
+    // Turns the loaded window into the entry form with the rank notice.
+    void prepareEntry(const QString& notice, std::int32_t paletteColour2);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+
+private:
+    // Positions kept in twips, as the layout is worked out; shown in whole pixels.
+    struct Box {
+        double left = 0, top = 0, width = 0, height = 0;
+        double right() const { return left + width; }
+        double bottom() const { return top + height; }
+    };
+
+    void Command1_Click();
+    QLabel* makeTableLabel(const QString& objectName);
+    void setLabelText(int i, const QString& text);
+    void applyGeometry();
+    void applyBox(QWidget* w, const Box& b) const;
+    int px(double twips, bool across) const;
+    double textWidthTw(const QString& text) const;
+    double textHeightTw(const QString& text) const;
+
+    IniFile& m_ini;
+    const Screen& m_screen;
+    QString m_scoreDat;
+    scores::HighScoreLists& m_lists;
+    int m_sizeMode;
+
+    QLabel* m_label[3] = {nullptr, nullptr, nullptr};
+    QString m_labelText[3];
+    QLineEdit* m_text1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+
+    Box m_form;   // left/top of the window, width/height of its inner area
+    Box m_labelBox[3];
+    Box m_text1Box;
+    Box m_command1Box;
+
+    static QPointer<Form2> s_open;
+};

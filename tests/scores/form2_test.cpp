@@ -1,0 +1,249 @@
+// The High Score window: view form, entry form, name entry and the file it writes.
+#include "clearedgame.h"
+#include "form2.h"
+#include "highscorefile.h"
+#include "inifile.h"
+#include "platform.h"
+#include "screen.h"
+#include "tempprogdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using scores::Table;
+
+class Form2Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        platform.ini = &ini;
+        platform.screen = &screen;
+        platform.progDir = dir.path();
+    }
+    void TearDown() override { delete Form2::current(); }
+
+    QString datPath() const { return dir.file(QStringLiteral("Mavrin.dat")); }
+    Table read(bool points, int sizeMode) { return HighScoreFile(ini, datPath()).readTable(points, sizeMode, "Null"); }
+
+    // Runs the entry form; act works on the open modal window, which is closed afterwards
+    // in any case so a failing test cannot hang in exec().
+    void runEntry(const QString& notice, const std::function<void(Form2&)>& act, int sizeMode = 0)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<Form2*>(QApplication::activeModalWidget());
+            if (form) {
+                ran = true;
+                act(*form);
+                if (form->isVisible())
+                    form->done(0);
+            }
+        });
+        Form2::showEntry(platform, lists, sizeMode, notice, 0x00FFFF, nullptr);
+        ASSERT_TRUE(ran) << "the entry form was not modal";
+        EXPECT_EQ(Form2::current(), nullptr) << "a closed window must not linger";
+    }
+
+    static QLabel* label(Form2& f, int i) { return f.findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i)); }
+    static QLineEdit* text1(Form2& f) { return f.findChild<QLineEdit*>(QStringLiteral("Text1")); }
+    static QPushButton* command1(Form2& f) { return f.findChild<QPushButton*>(QStringLiteral("Command1")); }
+
+    TempProgDir dir;
+    DiskIniFile ini;
+    FixedScreen screen{1024, 768, 15.0};
+    Platform platform;
+    scores::HighScoreLists lists;
+};
+
+TEST_F(Form2Test, EntryStoresTheNameAndTurnsIntoAViewOfTheLists)
+{
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
+    ASSERT_TRUE(r.entered());
+
+    runEntry(r.notice, [&](Form2& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("High Score"));
+        EXPECT_TRUE(f.isModal());
+        EXPECT_TRUE(label(f, 2)->isVisible());
+        EXPECT_EQ(f.labelText(2), QStringLiteral("     Score No.1     Time No.1"));
+        EXPECT_EQ(label(f, 2)->palette().color(QPalette::Window), QColor(0, 0, 255));
+        EXPECT_EQ(label(f, 2)->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        EXPECT_EQ(command1(f)->text(), QStringLiteral("OK"));
+        EXPECT_TRUE(text1(f)->isVisible());
+        // The lists are shown before a name is given.
+        EXPECT_TRUE(f.labelText(0).contains(QStringLiteral("\r     02500     \r     02000     Velmo\r")));
+
+        QTest::keyClicks(text1(f), QStringLiteral("Ann"));
+        command1(f)->click();
+
+        EXPECT_EQ(command1(f)->text(), QStringLiteral("Close"));
+        EXPECT_FALSE(text1(f)->isVisible());
+        EXPECT_TRUE(label(f, 2)->isVisible());
+        EXPECT_EQ(f.labelText(2), QStringLiteral("     Score No.1     Time No.1"));
+        EXPECT_EQ(f.labelText(0), QStringLiteral("  Score  < Lebel 1 >\r     02500     Ann\r     02000     Velmo\r"
+                                                 "     02000     Velmo\r     02000     Velmo\r     02000     Velmo\r"));
+        EXPECT_TRUE(f.labelText(1).startsWith(QStringLiteral("  Time  < Lebel 1 >\r     0300     Ann\r")));
+        EXPECT_EQ(label(f, 0)->text(), QString(f.labelText(0)).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        // The button moves to the middle, keeping its height on the window.
+        const QRect b = command1(f)->geometry();
+        EXPECT_NEAR(b.center().x(), f.width() / 2, 1);
+
+        command1(f)->click();   // "Close"
+        EXPECT_FALSE(f.isVisible());
+    });
+
+    EXPECT_EQ(read(true, 0), (Table{"2500,,Ann", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo"}));
+    EXPECT_EQ(read(false, 0), (Table{"300,,Ann", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo"}));
+    EXPECT_EQ(lists.scoreList[0], "2500,,Ann");
+}
+
+TEST_F(Form2Test, EnterOnlyMovesToTheButtonAndAnEmptyNameIsRefused)
+{
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
+    runEntry(r.notice, [&](Form2& f) {
+        QTest::keyClick(text1(f), Qt::Key_Return);
+        EXPECT_EQ(f.focusWidget(), command1(f));
+        command1(f)->click();   // "OK" with no name
+        EXPECT_EQ(command1(f)->text(), QStringLiteral("OK"));
+        EXPECT_TRUE(f.isVisible());
+
+        // Even with a name, Enter in the box does not press the button.
+        text1(f)->setFocus();
+        QTest::keyClicks(text1(f), QStringLiteral("Bo"));
+        QTest::keyClick(text1(f), Qt::Key_Enter);
+        EXPECT_EQ(command1(f)->text(), QStringLiteral("OK"));
+        EXPECT_FALSE(QFile::exists(datPath()));
+
+        // Escape and closing do not leave the entry form without a name.
+        QTest::keyClick(&f, Qt::Key_Escape);
+        f.close();
+        EXPECT_TRUE(f.isVisible());
+
+        // Enter on the focused button presses it.
+        QTest::keyClick(command1(f), Qt::Key_Return);
+        EXPECT_EQ(command1(f)->text(), QStringLiteral("Close"));
+    });
+    EXPECT_EQ(read(true, 0)[0], "2500,,Bo");
+}
+
+TEST_F(Form2Test, NameGoesOnlyToTheTablesItEntered)
+{
+    dir.write(QStringLiteral("Mavrin.dat"),
+              "[Score2]\r\nNo1=9000,,A\r\nNo2=8000,,B\r\nNo3=7000,,C\r\nNo4=6000,,D\r\nNo5=5000,,E\r\n"
+              "[Time2]\r\nNo1=100,,A\r\nNo2=200,,B\r\nNo3=300,,C\r\nNo4=400,,D\r\nNo5=500,,E\r\n"
+              "[Score1]\r\nNo1=1,,Small\r\n");
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 1, 7500, 900, lists);
+    ASSERT_EQ(r.notice, QStringLiteral("     Score No.3"));
+    runEntry(r.notice, [&](Form2& f) {
+        EXPECT_TRUE(f.labelText(0).startsWith(QStringLiteral("  Score  < Lebel 2 >")));
+        text1(f)->setText(QStringLiteral("山田 ﾀﾛｳ"));
+        command1(f)->click();
+        EXPECT_TRUE(f.labelText(0).contains(QStringLiteral("     07500     山田 ﾀﾛｳ\r")));
+        command1(f)->click();
+    }, 1);
+    EXPECT_EQ(read(true, 1), (Table{"9000,,A", "8000,,B", "7500,,山田 ﾀﾛｳ", "7000,,C", "6000,,D"}));
+    EXPECT_EQ(read(false, 1), (Table{"100,,A", "200,,B", "300,,C", "400,,D", "500,,E"}));
+    EXPECT_EQ(read(true, 0)[0], "1,,Small");
+}
+
+TEST_F(Form2Test, EntryLayoutFollowsTheTables)
+{
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
+    runEntry(r.notice, [&](Form2& f) {
+        const QRect l0 = label(f, 0)->geometry();
+        const QRect l1 = label(f, 1)->geometry();
+        const QRect l2 = label(f, 2)->geometry();
+        const QRect t = text1(f)->geometry();
+        const QRect b = command1(f)->geometry();
+        EXPECT_EQ(l0.topLeft(), QPoint(6, 6));
+        EXPECT_EQ(l0.height(), 135);
+        EXPECT_EQ(l1.size(), l0.size());
+        EXPECT_NEAR(l1.left() - (l0.left() + l0.width()), 1, 1);
+        EXPECT_NEAR(l2.top(), 6 + 135 + 2, 1);
+        EXPECT_NEAR(l2.width(), l0.width() + l1.width(), 1);
+        EXPECT_NEAR(t.top(), l2.top() + l2.height() + 2, 1);
+        EXPECT_EQ(b.top(), t.top());
+        EXPECT_EQ(b.height(), t.height());
+        EXPECT_NEAR(b.left() + b.width(), l2.left() + l2.width(), 1);
+        EXPECT_NEAR(b.left() - (t.left() + t.width()), 2, 1);
+        EXPECT_NEAR(f.height(), b.top() + b.height() + 6, 1);
+        EXPECT_NEAR(f.width(), l1.left() + l1.width() + 6, 1);
+        // Centred on the 1024 x 768 screen.
+        EXPECT_NEAR(f.x(), (1024 - f.width()) / 2, 1);
+        EXPECT_NEAR(f.y(), (768 - f.height()) / 2, 1);
+        text1(f)->setText(QStringLiteral("x"));
+        command1(f)->click();
+        command1(f)->click();
+    });
+}
+
+TEST_F(Form2Test, ViewOfAMissingFileShowsNullLines)
+{
+    Form2* f = Form2::showView(platform, lists, 2, nullptr);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isModal());
+    const QString nulls = QStringLiteral("\r     Null     ").repeated(5) + QStringLiteral("\r");
+    EXPECT_EQ(f->labelText(0), QStringLiteral("  Score  < Lebel 3 >") + nulls);
+    EXPECT_EQ(f->labelText(1), QStringLiteral("  Time  < Lebel 3 >") + nulls);
+    EXPECT_EQ(label(*f, 2), nullptr);
+    EXPECT_FALSE(text1(*f)->isVisible());
+    EXPECT_EQ(command1(*f)->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(QFile::exists(datPath()));
+
+    // Command1 sits 50 twips under the tables, in the middle; the window ends 90 twips below it.
+    const QRect b = command1(*f)->geometry();
+    EXPECT_EQ(b.top(), 144);   // (90 + 2025 + 50) / 15 = 144.3
+    EXPECT_EQ(b.height(), 23);
+    EXPECT_NEAR(b.center().x(), f->width() / 2, 1);
+    EXPECT_EQ(f->height(), 173);   // 2600 twips
+
+    QPointer<Form2> guard(f);
+    command1(*f)->click();
+    EXPECT_FALSE(f->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(Form2Test, ViewReadsTheFileWithTheCallersCaption)
+{
+    HighScoreFile(ini, datPath())
+        .store(0, {{"52000,,Kay", "800,,Lu", "2000,,", "abc,,Odd", "3000,,Mo"},
+                   {"95,,Kay", "12345,,Lu", "300,,", "400,,N", "500,,O"}});
+    Form2* f = Form2::showView(platform, lists, 0, nullptr, QStringLiteral("Score No.6 : 520   Time No.6 : 3450"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Score No.6 : 520   Time No.6 : 3450"));
+    EXPECT_EQ(f->labelText(0), QStringLiteral("  Score  < Lebel 1 >\r     52000     Kay\r     00800     Lu\r"
+                                              "     02000     \r     abc     Odd\r     03000     Mo\r"));
+    EXPECT_EQ(f->labelText(1), QStringLiteral("  Time  < Lebel 1 >\r     0095     Kay\r     12345     Lu\r"
+                                              "     0300     \r     0400     N\r     0500     O\r"));
+}
+
+TEST_F(Form2Test, ListsWithAnEntryAreShownInsteadOfTheFile)
+{
+    lists.scoreList = {"2600,,Mem", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo"};
+    lists.timeList = {"200,,Mem", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo"};
+    Form2* f = Form2::showView(platform, lists, 0, nullptr);
+    EXPECT_TRUE(f->labelText(0).contains(QStringLiteral("02600     Mem")));
+    // The designed button place and window height stay.
+    EXPECT_EQ(command1(*f)->geometry().topLeft(), QPoint(162, 148));
+    EXPECT_EQ(f->height(), 181);
+
+    QPointer<Form2> old(f);
+    Form2::clearListsForMenu(lists);
+    Form2* again = Form2::showView(platform, lists, 0, nullptr);
+    EXPECT_TRUE(old.isNull());   // a fresh window, the old one is gone
+    EXPECT_EQ(Form2::current(), again);
+    EXPECT_TRUE(again->labelText(0).contains(QStringLiteral("     Null     ")));
+}
+
+}  // namespace
