@@ -200,6 +200,13 @@ TEST_F(Form2Test, ViewOfAMissingFileShowsNullLines)
     EXPECT_FALSE(text1(*f)->isVisible());
     EXPECT_EQ(command1(*f)->text(), QStringLiteral("Close"));
     EXPECT_FALSE(QFile::exists(datPath()));
+    const QFont tableFont = label(*f, 1)->font();
+    EXPECT_EQ(tableFont.family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_DOUBLE_EQ(tableFont.pointSizeF(), 11.25);
+    EXPECT_TRUE(tableFont.bold() && tableFont.italic());
+    EXPECT_TRUE(command1(*f)->font().bold());
+    EXPECT_FALSE(command1(*f)->font().italic());
+    EXPECT_EQ(f->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint), Qt::WindowFlags());
 
     // Command1 sits 50 twips under the tables, in the middle; the window ends 90 twips below it.
     const QRect b = command1(*f)->geometry();
