@@ -61,7 +61,7 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     connect(m_view, &BoardView::cellHovered, this, &Form1::Img1_MouseMove);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() { delete m_form3; }
 
 double Form1::tppX() const { return m_p.screen->tppX(); }
 double Form1::tppY() const { return m_p.screen->tppY(); }
@@ -280,16 +280,18 @@ void Form1::Timer2_Timer() { close(); }
 void Form1::Menu_Click(int index) {
     if (index == 2) {
         m_p.launcher->startVolumeControl();
-    } else if (index == 3) {
+    } else if (index == 3 && !m_busy) {
         Giveup();
     }
 }
 
 void Form1::FMenu_Click(int index) {
+    // While a deal or a removal yields to the event queue only leaving the program acts.
+    if (m_busy && index != 4) return;
     switch (index) {
     case 0:
         if (m_fMenu[0]->text() == kStart) {
-            if (m_playState == 0 && !m_busy) deal();
+            if (m_playState == 0) deal();
         } else if (m_p.dialogs->messageBox("Give Up", mb::YesNo | mb::Question | mb::DefaultButton2,
                                            "Mavrin") == mb::Yes) {
             Giveup();
@@ -299,7 +301,6 @@ void Form1::FMenu_Click(int index) {
         undo();
         break;
     case 2:
-        if (m_busy) break;
         showHighScores("High Score");
         break;
     case 4:
@@ -311,6 +312,11 @@ void Form1::FMenu_Click(int index) {
 }
 
 void Form1::OMenu_Click(int index) {
+    if (m_busy) {
+        // A refused size click must not leave its own mark behind.
+        for (int i = 3; i <= 5; ++i) m_oMenu[i]->setChecked(i == m_sizeMode + 3);
+        return;
+    }
     switch (index) {
     case 0: {
         Giveup();
@@ -327,7 +333,7 @@ void Form1::OMenu_Click(int index) {
     case 4:
     case 5:
         // A size chosen while a target is picked or a removal runs is refused.
-        if (m_playState != 0 || m_busy) {
+        if (m_playState != 0) {
             for (int i = 3; i <= 5; ++i) m_oMenu[i]->setChecked(i == m_sizeMode + 3);
             break;
         }
@@ -336,7 +342,7 @@ void Form1::OMenu_Click(int index) {
         deal();
         break;
     case 7:
-        if (m_playState == 0 && !m_busy) m_oMenu[7]->setChecked(!m_oMenu[7]->isChecked());
+        if (m_playState == 0) m_oMenu[7]->setChecked(!m_oMenu[7]->isChecked());
         break;
     case 9:
     case 11:
@@ -366,8 +372,9 @@ void Form1::OMenu_Click(int index) {
 }
 
 void Form1::Image3_MouseDown(int, Qt::MouseButton button) {
+    if (m_busy) return;
     if (button == Qt::LeftButton) {
-        if (m_playState == 0 && !m_busy) deal();
+        if (m_playState == 0) deal();
         return;
     }
     if (m_fMenu[0]->text() != kStart &&

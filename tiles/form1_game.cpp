@@ -247,34 +247,39 @@ void Form1::Img1_DblClick(int index) {
     TileGame& g = *m_game;
     if (m_playState != 0 || m_busy || index < 0 || index >= g.board.size()) return;
     m_playState = 2;
-    BusyScope busy(m_busy);
 
     tiles::Snapshot snapshot = tiles::takeSnapshot(g.board, g.palette, m_score);
-    int32_t score = m_score;
-    const tiles::RemovalResult r = tiles::removeGroup(g.board, index, score);
-    if (!r.removed) {
-        m_playState = 0;
-        return;
-    }
-    m_score = score;
+    tiles::RemovalResult r;
+    {
+        BusyScope busy(m_busy);
+        int32_t score = m_score;
+        r = tiles::removeGroup(g.board, index, score);
+        if (!r.removed) {
+            m_playState = 0;
+            return;
+        }
+        m_score = score;
 
-    // Show the board after the fall, with its sounds, then close up column by column.
-    const tiles::TileBoard final = g.board;
-    g.board = r.afterFall;
-    showBoard();
-    play(tiles::SoundRemove);
-    for (std::size_t k = 0; k < r.fallenColumns.size(); ++k) play(tiles::SoundFall);
-    for (const tiles::CloseUpStep& step : r.closeUp) {
-        tiles::applyCloseUpStep(g.board, step);
+        // Show the board after the fall, with its sounds, then close up column by column.
+        const tiles::TileBoard final = g.board;
+        g.board = r.afterFall;
         showBoard();
-        play(tiles::SoundCloseUp);
-        QCoreApplication::processEvents();
+        play(tiles::SoundRemove);
+        for (std::size_t k = 0; k < r.fallenColumns.size(); ++k) play(tiles::SoundFall);
+        for (const tiles::CloseUpStep& step : r.closeUp) {
+            tiles::applyCloseUpStep(g.board, step);
+            showBoard();
+            play(tiles::SoundCloseUp);
+            QCoreApplication::processEvents();
+        }
+        g.board = final;
+        showBoard();
+        Score();
     }
-    g.board = final;
-    showBoard();
-    Score();
 
+    // The board has settled: the notices and the High Score window show the normal pointer.
     if (r.cleared) {
+        m_playState = 0;
         clearedBoard();
     } else {
         stuckTest();

@@ -57,6 +57,32 @@ TEST_F(Form1Fixture, DealShowsEveryCellAndRuns) {
     }
 }
 
+TEST_F(Form1Fixture, InputDuringTheRevealIsRefused) {
+    Form1& f = start();
+    std::mt19937 copy = rng;
+    tiles::TileBoard expected;
+    tiles::deal(expected, 0, tiles::ColorPalette::pale(), copy);
+    int tries = 0;
+    // Arrives while the deal lets events run: a second deal, a reset, a size, a give-up.
+    QTimer::singleShot(0, [&] {
+        ++tries;
+        f.Image3_MouseDown(0, Qt::LeftButton);
+        f.Menu_Click(3);
+        f.OMenu_Click(4);
+        f.FMenu_Click(0);
+        f.Img1_DblClick(0);
+    });
+    dealNow();
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(f.game().board, expected);
+    EXPECT_EQ(f.sizeMode(), 0);
+    EXPECT_TRUE(f.oMenu(3)->isChecked());
+    EXPECT_FALSE(f.oMenu(4)->isChecked());
+    EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("GiveUp(&G)"));
+    EXPECT_EQ(shownCells(), 121);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 TEST_F(Form1Fixture, SizeItemDealsThatSizeAtOnce) {
     Form1& f = start();
     dealNow();
