@@ -19,6 +19,7 @@ test: build
 
 bench: build
 	$(BUILD)/bench/mavrin_bench
+	$(BUILD)/bench/mavrin_ui_bench
 
 clean:
 	rm -rf $(BUILD)
