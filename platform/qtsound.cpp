@@ -1,7 +1,9 @@
 // The sound player on QSoundEffect: never blocks, skips what it cannot play.
 #include "qtsound.h"
 
+#include <QAudioDevice>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -50,6 +52,8 @@ void QtSoundPlayer::play(const QString& nameOrAlias, unsigned flags) {
 
     const QString path = resolve(nameOrAlias, flags);
     if (path.isEmpty()) return;
+    // Without an output an effect would stay "playing" for ever and block every NOSTOP sound.
+    if (QMediaDevices::defaultAudioOutput().isNull()) return;
 
     auto* effect = new QSoundEffect(this);
     m_effect = effect;

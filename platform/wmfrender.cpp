@@ -1,11 +1,16 @@
-// Metafile rendering with libwmf's gd device, composed onto white.
+// Metafile rendering with libwmf's gd device in a child process, composed onto white.
 #include "wmfrender.h"
 
-#include <QPainter>
+#include <QtGlobal>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern "C" {
 #include <libwmf/api.h>
@@ -16,14 +21,36 @@ namespace wmfrender {
 namespace {
 
 constexpr double kDpi = 96.0;
-// Placeable header (22 bytes) and the standard metafile header (18 bytes).
-constexpr int kMinBytes = 22 + 18;
+constexpr int kPlaceableBytes = 22;
+constexpr int kHeaderBytes = 18;
+// A picture that takes longer than this to draw is given up (libwmf can loop on bad files).
+constexpr unsigned kChildSeconds = 5;
 
-int readU16(const QByteArray& b, int at) {
+unsigned readU16(const QByteArray& b, qsizetype at) {
     return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
-int readS16(const QByteArray& b, int at) { return static_cast<int16_t>(readU16(b, at)); }
+quint32 readU32(const QByteArray& b, qsizetype at) { return readU16(b, at) | (quint32(readU16(b, at + 2)) << 16); }
+
+int readS16(const QByteArray& b, qsizetype at) { return static_cast<int16_t>(readU16(b, at)); }
+
+// The record chain must lie inside the file; a cheap check before libwmf sees the bytes.
+bool recordsWellFormed(const QByteArray& b) {
+    const qsizetype header = kPlaceableBytes;
+    const unsigned type = readU16(b, header);
+    const unsigned headerWords = readU16(b, header + 2);
+    if ((type != 1 && type != 2) || headerWords != 9) return false;
+    qsizetype at = header + kHeaderBytes;
+    while (at + 6 <= b.size()) {
+        const quint32 words = readU32(b, at);
+        const unsigned function = readU16(b, at + 4);
+        if (words < 3 || words > quint32(b.size() - at) / 2) return false;
+        if (function == 0) return true;
+        at += qsizetype(words) * 2;
+    }
+    // No end record: libwmf plays up to the end of the file, as Windows does.
+    return at == b.size();
+}
 
 // Frees the API on every way out, including a failed play.
 struct ApiGuard {
@@ -33,47 +60,23 @@ struct ApiGuard {
     }
 };
 
-}  // namespace
-
-bool isPlaceable(const QByteArray& bytes) {
-    return bytes.size() >= 4 && static_cast<unsigned char>(bytes[0]) == 0xD7 &&
-           static_cast<unsigned char>(bytes[1]) == 0xCD && static_cast<unsigned char>(bytes[2]) == 0xC6 &&
-           static_cast<unsigned char>(bytes[3]) == 0x9A;
-}
-
-std::optional<QImage> render(const QByteArray& bytes, qint64 maxPixels) {
-    if (!isPlaceable(bytes) || bytes.size() < kMinBytes) return std::nullopt;
-
-    // The size comes from our own reading of the placeable header, so an absurd one is
-    // refused before libwmf allocates anything.
-    const int left = readS16(bytes, 6);
-    const int top = readS16(bytes, 8);
-    const int right = readS16(bytes, 10);
-    const int bottom = readS16(bytes, 12);
-    const int inch = readU16(bytes, 14);
-    if (inch <= 0) return std::nullopt;
-    const double wIn = std::abs(right - left) / static_cast<double>(inch);
-    const double hIn = std::abs(bottom - top) / static_cast<double>(inch);
-    const long w = std::lround(wIn * kDpi);
-    const long h = std::lround(hIn * kDpi);
-    if (w <= 0 || h <= 0 || static_cast<qint64>(w) * h > maxPixels) return std::nullopt;
-
+// Runs in the child: draws and writes width x height gd pixels to fd. Returns the exit code.
+int drawTo(int fd, const QByteArray& bytes, unsigned w, unsigned h, double wIn, double hIn) {
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_gd_function;
     const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
 
     ApiGuard guard;
-    if (wmf_api_create(&guard.api, flags, &options) != wmf_E_None || !guard.api) return std::nullopt;
+    if (wmf_api_create(&guard.api, flags, &options) != wmf_E_None || !guard.api) return 1;
     wmfAPI* api = guard.api;
 
-    // libwmf reads from a non-const buffer; it must outlive the play.
     std::vector<unsigned char> data(bytes.begin(), bytes.end());
-    if (wmf_mem_open(api, data.data(), static_cast<long>(data.size())) != wmf_E_None) return std::nullopt;
+    if (wmf_mem_open(api, data.data(), static_cast<long>(data.size())) != wmf_E_None) return 1;
 
     wmfD_Rect bbox;
     std::memset(&bbox, 0, sizeof bbox);
-    if (wmf_scan(api, 0, &bbox) != wmf_E_None) return std::nullopt;
+    if (wmf_scan(api, 0, &bbox) != wmf_E_None) return 1;
 
     // The scan measures only what is drawn; the picture is the whole frame of the header,
     // which libwmf lays out at 72 units per inch from the window origin.
@@ -85,12 +88,97 @@ std::optional<QImage> render(const QByteArray& bytes, qint64 maxPixels) {
 
     wmf_gd_t* gd = WMF_GD_GetData(api);
     gd->type = wmf_gd_image;
-    gd->width = static_cast<unsigned int>(w);
-    gd->height = static_cast<unsigned int>(h);
+    gd->width = w;
+    gd->height = h;
     gd->bbox = frame;
 
-    if (wmf_play(api, 0, &frame) != wmf_E_None || !gd->gd_image) return std::nullopt;
+    if (wmf_play(api, 0, &frame) != wmf_E_None || !gd->gd_image) return 1;
     const int* pixels = wmf_gd_image_pixels(gd->gd_image);
+    if (!pixels) return 1;
+
+    const char* p = reinterpret_cast<const char*>(pixels);
+    std::size_t left = std::size_t(w) * h * sizeof(int);
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 1;
+        p += n;
+        left -= std::size_t(n);
+    }
+    return 0;
+}
+
+// libwmf crashes on some damaged files; drawing in a forked child keeps such a file from taking
+// the program down with it. The child touches no Qt object and leaves with _exit.
+std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w, unsigned h, double wIn,
+                                             double hIn) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::signal(SIGALRM, SIG_DFL);
+        ::alarm(kChildSeconds);
+        ::_exit(drawTo(fds[1], bytes, w, h, wIn, hIn));
+    }
+    ::close(fds[1]);
+
+    std::vector<int> pixels(std::size_t(w) * h);
+    char* dst = reinterpret_cast<char*>(pixels.data());
+    const std::size_t want = pixels.size() * sizeof(int);
+    std::size_t got = 0;
+    bool overflow = false;
+    for (;;) {
+        char spill[256];
+        char* into = got < want ? dst + got : spill;
+        const std::size_t room = got < want ? want - got : sizeof spill;
+        const ssize_t n = ::read(fds[0], into, room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (got >= want) overflow = true;
+        got += std::size_t(n);
+    }
+    ::close(fds[0]);
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || got != want || overflow) return std::nullopt;
+    return pixels;
+}
+
+}  // namespace
+
+bool isPlaceable(const QByteArray& bytes) {
+    return bytes.size() >= 4 && static_cast<unsigned char>(bytes[0]) == 0xD7 &&
+           static_cast<unsigned char>(bytes[1]) == 0xCD && static_cast<unsigned char>(bytes[2]) == 0xC6 &&
+           static_cast<unsigned char>(bytes[3]) == 0x9A;
+}
+
+std::optional<QImage> render(const QByteArray& bytes, qint64 maxPixels) {
+    if (!isPlaceable(bytes) || bytes.size() < kPlaceableBytes + kHeaderBytes) return std::nullopt;
+
+    // The size comes from our own reading of the placeable header, so an absurd one is
+    // refused before libwmf allocates anything.
+    const int left = readS16(bytes, 6);
+    const int top = readS16(bytes, 8);
+    const int right = readS16(bytes, 10);
+    const int bottom = readS16(bytes, 12);
+    const unsigned inch = readU16(bytes, 14);
+    if (inch == 0) return std::nullopt;
+    const double wIn = std::abs(right - left) / static_cast<double>(inch);
+    const double hIn = std::abs(bottom - top) / static_cast<double>(inch);
+    const long w = std::lround(wIn * kDpi);
+    const long h = std::lround(hIn * kDpi);
+    if (w <= 0 || h <= 0 || static_cast<qint64>(w) * h > maxPixels) return std::nullopt;
+    if (!recordsWellFormed(bytes)) return std::nullopt;
+
+    const auto pixels = drawIsolated(bytes, unsigned(w), unsigned(h), wIn, hIn);
     if (!pixels) return std::nullopt;
 
     // gd keeps 7-bit alpha, 0 opaque, 127 clear; whatever is clear shows the white fill.
@@ -99,7 +187,7 @@ std::optional<QImage> render(const QByteArray& bytes, qint64 maxPixels) {
     for (long y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y)));
         for (long x = 0; x < w; ++x) {
-            const unsigned p = static_cast<unsigned>(pixels[y * w + x]);
+            const unsigned p = static_cast<unsigned>((*pixels)[std::size_t(y * w + x)]);
             const int a = 127 - static_cast<int>((p >> 24) & 0x7F);
             auto mix = [a](int c) { return (c * a + 255 * (127 - a) + 63) / 127; };
             line[x] = qRgb(mix((p >> 16) & 0xFF), mix((p >> 8) & 0xFF), mix(p & 0xFF));

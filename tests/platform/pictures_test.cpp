@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -92,8 +93,9 @@ QByteArray iconFile(int type) {
     return b.raw(image.bytes()).bytes();
 }
 
-// A placeable metafile of 1 x 0.5 inch (96 x 48 pixels) with its left half filled red.
-QByteArray wmfFile() {
+// A placeable metafile of 1 x 0.5 inch (96 x 48 pixels) with its left half filled red,
+// then the records that extra() adds.
+QByteArray wmfWith(const std::function<void(Bytes&)>& extra) {
     Bytes records;
     auto rec = [&records](int function, std::initializer_list<int> params) {
         records.u32(3 + static_cast<qint64>(params.size())).u16(function);
@@ -106,11 +108,12 @@ QByteArray wmfFile() {
     rec(0x02FA, {5, 0, 0, 0, 0});        // CreatePenIndirect: null pen
     rec(0x012D, {1});                    // SelectObject pen
     rec(0x041B, {50, 50, 0, 0});         // Rectangle: bottom, right, top, left
+    extra(records);
     rec(0x0000, {});                     // end of file
 
     Bytes header;
     const int words = (18 + records.size()) / 2;
-    header.u16(1).u16(9).u16(0x0300).u32(words).u16(2).u32(8).u16(0);
+    header.u16(1).u16(9).u16(0x0300).u32(words).u16(3).u32(40).u16(0);
 
     Bytes placeable;
     placeable.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(100).u32(0);
@@ -119,6 +122,22 @@ QByteArray wmfFile() {
     for (int i = 0; i < 20; i += 2) checksum ^= qFromLittleEndian<quint16>(p.constData() + i);
     placeable.u16(checksum);
     return placeable.raw(header.bytes()).raw(records.bytes()).bytes();
+}
+
+QByteArray wmfFile() {
+    return wmfWith([](Bytes&) {});
+}
+
+// A font, then a TextOut whose character count runs far past its record: libwmf reads
+// beyond its buffer on such a record and dies.
+QByteArray wmfWithRunawayText() {
+    return wmfWith([](Bytes& r) {
+        Bytes f;
+        f.u16(-30).u16(0).u16(0).u16(0).u16(700).raw({0, 0, 0, 0, 0, 0, 0, 0}).raw(QByteArray("Times New Roman", 16));
+        r.u32(3 + f.size() / 2).u16(0x02FB).raw(f.bytes());   // CreateFontIndirect
+        r.u32(4).u16(0x012D).u16(2);                           // SelectObject font
+        r.u32(3 + 5).u16(0x0521).u16(30000).raw(QByteArray("MMMM")).u16(5).u16(5);   // TextOut
+    });
 }
 
 class PictureTest : public ::testing::Test {
@@ -223,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"metafile key only", wmfFile().left(4)},
                       BadCase{"metafile header only", wmfFile().left(22)},
                       BadCase{"metafile claiming a huge size", wmfClaimingAHugeSize()},
-                      BadCase{"metafile key then garbage", wmfFile().left(22) + QByteArray(64, '\xAB')}));
+                      BadCase{"metafile key then garbage", wmfFile().left(22) + QByteArray(64, '\xAB')},
+                      BadCase{"metafile record running past the end", wmfFile().left(wmfFile().size() - 8)},
+                      BadCase{"metafile text that crashes its reader", wmfWithRunawayText()}));
 
 TEST_F(PictureTest, MissingFileFolderAndEmptyNameFail) {
     EXPECT_FALSE(loader.load(dir.file(QStringLiteral("missing.bmp"))).has_value());

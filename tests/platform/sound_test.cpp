@@ -4,6 +4,8 @@
 #include "tempprogdir.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,10 +30,14 @@ TEST(QtSoundPlayer, NamesItCannotPlayStartNothing) {
         EXPECT_FALSE(player.busy()) << c.name.toStdString();
         EXPECT_TRUE(player.currentSource().isEmpty()) << c.name.toStdString();
     }
-    // A file that is not a wave is handed over and then dropped quietly.
+    // A file that is not a wave is dropped quietly once the decoder gives up (at once when
+    // there is no audio output at all); the bound only keeps a broken run from hanging.
     player.play(dir.file(QStringLiteral("not-a-wave.wav")), snd::ASYNC | snd::NODEFAULT);
-    EXPECT_EQ(player.currentSource(), dir.file(QStringLiteral("not-a-wave.wav")));
-    for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 500 && player.busy(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    EXPECT_FALSE(player.busy());
     player.play(QString(), snd::SYNC);
     EXPECT_FALSE(player.busy());
 }
