@@ -1,6 +1,7 @@
 // INI files on disk in CP932: reading with defaults and capacities, atomic writing.
 #include "inifile.h"
 
+#include "files.h"
 #include "inicore.h"
 
 #include <QDir>
@@ -96,6 +97,8 @@ bool DiskIniFile::writeText(const QString& section, const QString& key, const QS
     std::string bytes;
     // A file we cannot read in full is never rewritten: that would throw away its other lines.
     if (readFileBytes(path, bytes) == FileState::Unusable) return false;
+    // The file is replaced by a new one, which would slip past a read-only mark; refuse as Windows does.
+    if (F_Exists(path) & 0x01) return false;
 
     const std::string updated = inicore::update(bytes, toCp932(section).toStdString(),
                                                 toCp932(key).toStdString(), toCp932(value).toStdString());

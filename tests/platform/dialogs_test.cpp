@@ -1,7 +1,10 @@
 // The filter conversion and the message box's icon, buttons, default and escape answers.
 #include "qtdialogs.h"
 
+#include "tempprogdir.h"
+
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -110,6 +113,67 @@ TEST(MessageBox, EmptyTitleIsMavrin) {
     answerNextBox(Qt::Key_Return, seen);
     dialogs.messageBox(QStringLiteral("x"), mb::OKOnly, QString());
     EXPECT_EQ(seen.title, QStringLiteral("Mavrin"));
+}
+
+// Handles the next file dialog: records its filters and starting file, then picks file
+// (or cancels when file is empty).
+struct FileDialogSeen {
+    QStringList filters;
+    QStringList startFiles;
+    QString title;
+};
+
+void answerNextFileDialog(const QString& file, FileDialogSeen& seen) {
+    QTimer::singleShot(0, [file, &seen] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            answerNextFileDialog(file, seen);
+            return;
+        }
+        seen.filters = dlg->nameFilters();
+        seen.startFiles = dlg->selectedFiles();
+        seen.title = dlg->windowTitle();
+        if (file.isEmpty()) {
+            dlg->reject();
+        } else {
+            dlg->selectFile(file);
+            QMetaObject::invokeMethod(dlg, "accept");
+        }
+    });
+}
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    TempProgDir dir;
+    QtDialogs dialogs;
+    FileOpenRequest request() const {
+        FileOpenRequest req;
+        req.filter = QString::fromUtf8("INIﾌｧｲﾙ|*.ini|すべてのﾌｧｲﾙ|*.*||");
+        req.initialName = dir.file(QStringLiteral("Mavrin.ini"));
+        req.flags = 4;
+        req.title = QStringLiteral("Config");
+        return req;
+    }
+};
+
+TEST_F(FileDialogTest, ChosenFileComesBackWithFiltersAndStartName) {
+    dir.write(QStringLiteral("Mavrin.ini"), "[Color1]\r\n");
+    const QString other = dir.write(QStringLiteral("other.ini"), "[Color1]\r\n");
+    FileDialogSeen seen;
+    answerNextFileDialog(other, seen);
+    const auto chosen = dialogs.openFile(request());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, other);
+    EXPECT_EQ(seen.filters, (QStringList{QString::fromUtf8("INIﾌｧｲﾙ (*.ini)"), QString::fromUtf8("すべてのﾌｧｲﾙ (*.*)")}));
+    EXPECT_EQ(seen.startFiles, QStringList{dir.file(QStringLiteral("Mavrin.ini"))});
+    EXPECT_EQ(seen.title, QStringLiteral("Config"));
+}
+
+TEST_F(FileDialogTest, CancelGivesNothing) {
+    FileDialogSeen seen;
+    answerNextFileDialog(QString(), seen);
+    EXPECT_FALSE(dialogs.openFile(request()).has_value());
+    EXPECT_FALSE(seen.filters.isEmpty());
 }
 
 }  // namespace

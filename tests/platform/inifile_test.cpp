@@ -83,6 +83,14 @@ TEST_F(IniFileTest, FolderInPlaceOfTheFileReadsAsMissing) {
     EXPECT_FALSE(ini.writeText(QStringLiteral("Mavrin"), QStringLiteral("O_Mode"), QStringLiteral("1"), path()));
 }
 
+TEST_F(IniFileTest, ReadOnlyFileIsLeftAlone) {
+    writeFile("[Mavrin]\r\nO_Mode=0\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    EXPECT_FALSE(ini.writeText(QStringLiteral("Mavrin"), QStringLiteral("O_Mode"), QStringLiteral("2"), path()));
+    EXPECT_EQ(fileBytes(), QByteArray("[Mavrin]\r\nO_Mode=0\r\n"));
+    EXPECT_EQ(ini.readInt(QStringLiteral("Mavrin"), QStringLiteral("O_Mode"), 9, path()), 0);
+}
+
 struct IntCase {
     const char* line;   // nullptr: key missing
     int def;
