@@ -51,6 +51,7 @@ void QtSoundPlayer::play(const QString& nameOrAlias, unsigned flags) {
     stop();
 
     const QString path = resolve(nameOrAlias, flags);
+    m_source = path;
     if (path.isEmpty()) return;
     // Without an output an effect would stay "playing" for ever and block every NOSTOP sound.
     if (QMediaDevices::defaultAudioOutput().isNull()) return;
@@ -58,7 +59,6 @@ void QtSoundPlayer::play(const QString& nameOrAlias, unsigned flags) {
     auto* effect = new QSoundEffect(this);
     m_effect = effect;
     m_requested = true;
-    m_source = path;
     connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
         if (effect->isPlaying() || m_effect != effect) return;
         if (effect->status() == QSoundEffect::Loading) return;

@@ -18,7 +18,8 @@ public:
 
     // True while a sound is loading or playing.
     bool busy() const;
-    // The file the current (or last) sound came from; empty when none was started.
+    // The file the last request that was not dropped resolved to (empty when it named nothing
+    // playable), whether or not an audio output was there to play it.
     QString currentSource() const { return m_source; }
 
     // The resource that holds the start sound.

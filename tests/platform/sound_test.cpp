@@ -42,13 +42,28 @@ TEST(QtSoundPlayer, NamesItCannotPlayStartNothing) {
     EXPECT_FALSE(player.busy());
 }
 
-TEST(QtSoundPlayer, StartAliasPlaysTheBuiltInSoundWhenItShips) {
+TEST(QtSoundPlayer, StartAliasPlaysTheShippedChime) {
+    ASSERT_TRUE(QFile::exists(QtSoundPlayer::startSoundPath()));
     QtSoundPlayer player;
     player.play(QStringLiteral("systemstart"), snd::ALIAS | snd::ASYNC | snd::NODEFAULT);
-    if (QFile::exists(QtSoundPlayer::startSoundPath()))
-        EXPECT_EQ(player.currentSource(), QtSoundPlayer::startSoundPath());
-    else
-        EXPECT_TRUE(player.currentSource().isEmpty());
+    EXPECT_EQ(player.currentSource(), QtSoundPlayer::startSoundPath());
+    // Without the alias flag the name is still the alias before it is a file name.
+    player.play(QStringLiteral("SystemStart"), snd::ASYNC);
+    EXPECT_EQ(player.currentSource(), QtSoundPlayer::startSoundPath());
+    // As a file name it is just a missing file.
+    player.play(QStringLiteral("SystemStart"), snd::ASYNC | snd::FILENAME);
+    EXPECT_TRUE(player.currentSource().isEmpty());
+    player.play(QString(), snd::SYNC);
+}
+
+TEST(QtSoundPlayer, AFileResolvesToItsFullPath) {
+    TempProgDir dir;
+    const QString wav = dir.write(QStringLiteral("a.wav"), QByteArray("RIFF\x24\0\0\0WAVE", 12));
+    QtSoundPlayer player;
+    player.play(wav, snd::ASYNC | snd::NODEFAULT | snd::FILENAME);
+    EXPECT_EQ(player.currentSource(), wav);
+    player.play(QString(), snd::SYNC);
+    EXPECT_FALSE(player.busy());
 }
 
 }  // namespace
