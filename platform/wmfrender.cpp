@@ -34,22 +34,38 @@ quint32 readU32(const QByteArray& b, qsizetype at) { return readU16(b, at) | (qu
 
 int readS16(const QByteArray& b, qsizetype at) { return static_cast<int16_t>(readU16(b, at)); }
 
+struct Records {
+    bool wellFormed = false;
+    // The first SetWindowExt, width and height in logical units; 0 when there is none.
+    int windowW = 0;
+    int windowH = 0;
+};
+
 // The record chain must lie inside the file; a cheap check before libwmf sees the bytes.
-bool recordsWellFormed(const QByteArray& b) {
+Records walkRecords(const QByteArray& b) {
+    Records r;
     const qsizetype header = kPlaceableBytes;
     const unsigned type = readU16(b, header);
     const unsigned headerWords = readU16(b, header + 2);
-    if ((type != 1 && type != 2) || headerWords != 9) return false;
+    if ((type != 1 && type != 2) || headerWords != 9) return r;
     qsizetype at = header + kHeaderBytes;
     while (at + 6 <= b.size()) {
         const quint32 words = readU32(b, at);
         const unsigned function = readU16(b, at + 4);
-        if (words < 3 || words > quint32(b.size() - at) / 2) return false;
-        if (function == 0) return true;
+        if (words < 3 || words > quint32(b.size() - at) / 2) return r;
+        if (function == 0) {
+            r.wellFormed = true;
+            return r;
+        }
+        if (function == 0x020C && words >= 5 && r.windowW == 0) {
+            r.windowH = std::abs(readS16(b, at + 6));
+            r.windowW = std::abs(readS16(b, at + 8));
+        }
         at += qsizetype(words) * 2;
     }
     // No end record: libwmf plays up to the end of the file, as Windows does.
-    return at == b.size();
+    r.wellFormed = at == b.size();
+    return r;
 }
 
 // Frees the API on every way out, including a failed play.
@@ -61,7 +77,7 @@ struct ApiGuard {
 };
 
 // Runs in the child: draws and writes width x height gd pixels to fd. Returns the exit code.
-int drawTo(int fd, const QByteArray& bytes, unsigned w, unsigned h, double wIn, double hIn) {
+int drawTo(int fd, const QByteArray& bytes, unsigned w, unsigned h, float frameW, float frameH) {
     wmfAPI_Options options;
     std::memset(&options, 0, sizeof options);
     options.function = wmf_gd_function;
@@ -78,13 +94,12 @@ int drawTo(int fd, const QByteArray& bytes, unsigned w, unsigned h, double wIn, 
     std::memset(&bbox, 0, sizeof bbox);
     if (wmf_scan(api, 0, &bbox) != wmf_E_None) return 1;
 
-    // The scan measures only what is drawn; the picture is the whole frame of the header,
-    // which libwmf lays out at 72 units per inch from the window origin.
+    // The scan measures only what is drawn; the picture is the whole window of the metafile.
     wmfD_Rect frame;
     frame.TL.x = 0;
     frame.TL.y = 0;
-    frame.BR.x = static_cast<float>(wIn * 72.0);
-    frame.BR.y = static_cast<float>(hIn * 72.0);
+    frame.BR.x = frameW;
+    frame.BR.y = frameH;
 
     wmf_gd_t* gd = WMF_GD_GetData(api);
     gd->type = wmf_gd_image;
@@ -110,8 +125,8 @@ int drawTo(int fd, const QByteArray& bytes, unsigned w, unsigned h, double wIn, 
 
 // libwmf crashes on some damaged files; drawing in a forked child keeps such a file from taking
 // the program down with it. The child touches no Qt object and leaves with _exit.
-std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w, unsigned h, double wIn,
-                                             double hIn) {
+std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w, unsigned h, float frameW,
+                                             float frameH) {
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     const pid_t pid = ::fork();
@@ -124,7 +139,7 @@ std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w
         ::close(fds[0]);
         ::signal(SIGALRM, SIG_DFL);
         ::alarm(kChildSeconds);
-        ::_exit(drawTo(fds[1], bytes, w, h, wIn, hIn));
+        ::_exit(drawTo(fds[1], bytes, w, h, frameW, frameH));
     }
     ::close(fds[1]);
 
@@ -176,9 +191,17 @@ std::optional<QImage> render(const QByteArray& bytes, qint64 maxPixels) {
     const long w = std::lround(wIn * kDpi);
     const long h = std::lround(hIn * kDpi);
     if (w <= 0 || h <= 0 || static_cast<qint64>(w) * h > maxPixels) return std::nullopt;
-    if (!recordsWellFormed(bytes)) return std::nullopt;
+    const Records records = walkRecords(bytes);
+    if (!records.wellFormed) return std::nullopt;
 
-    const auto pixels = drawIsolated(bytes, unsigned(w), unsigned(h), wIn, hIn);
+    // libwmf lays the drawing out at 72 units per inch of the header, from the window origin.
+    // Windows stretches the window the metafile sets over the whole picture, so that window
+    // is the frame; without one, the header's rectangle is.
+    const double unit = 72.0 / inch;
+    const float frameW = static_cast<float>(records.windowW > 0 ? records.windowW * unit : wIn * 72.0);
+    const float frameH = static_cast<float>(records.windowH > 0 ? records.windowH * unit : hIn * 72.0);
+
+    const auto pixels = drawIsolated(bytes, unsigned(w), unsigned(h), frameW, frameH);
     if (!pixels) return std::nullopt;
 
     // gd keeps 7-bit alpha, 0 opaque, 127 clear; whatever is clear shows the white fill.

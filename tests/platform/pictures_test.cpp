@@ -93,21 +93,29 @@ QByteArray iconFile(int type) {
     return b.raw(image.bytes()).bytes();
 }
 
-// A placeable metafile of 1 x 0.5 inch (96 x 48 pixels) with its left half filled red,
-// then the records that extra() adds.
-QByteArray wmfWith(const std::function<void(Bytes&)>& extra) {
+// The logical window of a metafile and the red rectangle drawn from its top left corner.
+struct WmfShape {
+    int windowW = 100;
+    int windowH = 50;
+    int rectRight = 50;
+    int rectBottom = 50;
+};
+
+// A placeable metafile of 1 x 0.5 inch (96 x 48 pixels) with a red rectangle (by default its
+// left half), then the records that extra() adds.
+QByteArray wmfWith(const std::function<void(Bytes&)>& extra, const WmfShape& shape = {}) {
     Bytes records;
     auto rec = [&records](int function, std::initializer_list<int> params) {
         records.u32(3 + static_cast<qint64>(params.size())).u16(function);
         for (int p : params) records.u16(p);
     };
     rec(0x020B, {0, 0});                 // SetWindowOrg
-    rec(0x020C, {50, 100});              // SetWindowExt (height, width)
+    rec(0x020C, {shape.windowH, shape.windowW});   // SetWindowExt (height, width)
     rec(0x02FC, {0, 0x00FF, 0x0000, 0}); // CreateBrushIndirect: solid, COLORREF 0x000000FF (red)
     rec(0x012D, {0});                    // SelectObject brush
     rec(0x02FA, {5, 0, 0, 0, 0});        // CreatePenIndirect: null pen
     rec(0x012D, {1});                    // SelectObject pen
-    rec(0x041B, {50, 50, 0, 0});         // Rectangle: bottom, right, top, left
+    rec(0x041B, {shape.rectBottom, shape.rectRight, 0, 0});   // Rectangle: bottom, right, top, left
     extra(records);
     rec(0x0000, {});                     // end of file
 
@@ -126,6 +134,12 @@ QByteArray wmfWith(const std::function<void(Bytes&)>& extra) {
 
 QByteArray wmfFile() {
     return wmfWith([](Bytes&) {});
+}
+
+// The window is twice the header's size in logical units: it still spans the whole picture,
+// so a rectangle over half the window covers the left half.
+QByteArray wmfWideWindow() {
+    return wmfWith([](Bytes&) {}, WmfShape{200, 100, 100, 100});
 }
 
 // A font, then a TextOut whose character count runs far past its record: libwmf reads
@@ -189,6 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"cursor", [] { return iconFile(2); }, QStringLiteral("a.cur"), QSize(2, 2),
                     {{0, 0, kRed}, {1, 0, kGreen}, {0, 1, kBlue}, {1, 1, 0x00000000}}},
         PictureCase{"placeable metafile on white", wmfFile, QStringLiteral("a.bmp"), QSize(96, 48),
+                    {{5, 5, kRed}, {40, 40, kRed}, {60, 5, kWhite}, {90, 40, kWhite}}},
+        PictureCase{"metafile window stretched over the picture", wmfWideWindow, QStringLiteral("b.wmf"), QSize(96, 48),
                     {{5, 5, kRed}, {40, 40, kRed}, {60, 5, kWhite}, {90, 40, kWhite}}}));
 
 TEST_F(PictureTest, PngIsReadByContentToo) {
