@@ -7,8 +7,9 @@
 
 class TempConfigHome {
 public:
-    // Sets XDG_CONFIG_HOME (and the QSettings user path) to a fresh temporary folder;
-    // the old value comes back on destruction.
+    // Sets XDG_CONFIG_HOME (and the QSettings user path) to a fresh temporary folder.
+    // The variable gets its old value back on destruction; the QSettings path does not, so a
+    // later test can never write into the real configuration folder.
     TempConfigHome();
     ~TempConfigHome();
     TempConfigHome(const TempConfigHome&) = delete;
