@@ -14,8 +14,12 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
     case mb::Information: icon = QMessageBox::Information; break;
     default: break;
     }
-    QMessageBox box(icon, title.isEmpty() ? QStringLiteral("Mavrin") : title, text, QMessageBox::NoButton,
+    // Texts break their lines with CR as Windows boxes do; Qt's label breaks at LF.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(icon, title.isEmpty() ? QStringLiteral("Mavrin") : title, shown, QMessageBox::NoButton,
                     m_parent);
+    box.setTextFormat(Qt::PlainText);
     const bool yesNo = (style & 7) == mb::YesNo;
     if (yesNo) {
         QPushButton* yes = box.addButton(QMessageBox::Yes);

@@ -115,6 +115,14 @@ TEST(MessageBox, EmptyTitleIsMavrin) {
     EXPECT_EQ(seen.title, QStringLiteral("Mavrin"));
 }
 
+TEST(MessageBox, CarriageReturnsBreakLines) {
+    QtDialogs dialogs;
+    BoxSeen seen;
+    answerNextBox(Qt::Key_Return, seen);
+    dialogs.messageBox(QString::fromUtf8("手詰まりです\r\rクリア率 ： 50 %"), mb::Exclamation, "Mavrin");
+    EXPECT_EQ(seen.text, QString::fromUtf8("手詰まりです\n\nクリア率 ： 50 %"));
+}
+
 // Handles the next file dialog: records its filters and starting file, then picks file
 // (or cancels when file is empty).
 struct FileDialogSeen {
