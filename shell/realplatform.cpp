@@ -13,15 +13,6 @@ std::mt19937 seededGenerator() {
 }
 }  // namespace
 
-RealPlatform::RealPlatform(const QString& progDir) : m_rng(seededGenerator()) {
-    m_platform.ini = &m_ini;
-    m_platform.user = &m_user;
-    m_platform.screen = &m_screen;
-    m_platform.sound = &m_sound;
-    m_platform.dialogs = &m_dialogs;
-    m_platform.pictures = &m_pictures;
-    m_platform.launcher = &m_launcher;
-    m_platform.clock = &m_clock;
-    m_platform.rng = &m_rng;
-    m_platform.progDir = progDir;
-}
+RealPlatform::RealPlatform(const QString& progDir)
+    : m_rng(seededGenerator()),
+      m_platform{&m_ini, &m_user, &m_screen, &m_sound, &m_dialogs, &m_pictures, &m_launcher, &m_clock, &m_rng, progDir} {}

@@ -104,6 +104,12 @@ TEST_P(ScreenWidth, NarrowScreensLimitTheSizes) {
     EXPECT_EQ(f.oMenu(5)->isEnabled(), c.large);
     EXPECT_EQ(f.sizeMode(), c.sizeMode);
     for (int i = 3; i <= 5; ++i) EXPECT_EQ(f.oMenu(i)->isChecked(), i == c.sizeMode + 3) << i;
+    // The reset enables the borrow item again, never a size the screen cannot show.
+    f.oMenu(7)->setEnabled(false);
+    f.Menu_Click(3);
+    EXPECT_TRUE(f.oMenu(7)->isEnabled());
+    EXPECT_EQ(f.oMenu(4)->isEnabled(), c.medium);
+    EXPECT_EQ(f.oMenu(5)->isEnabled(), c.large);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ScreenWidth,

@@ -6,19 +6,9 @@
 
 #include <QApplication>
 
-Form1Fixture::Form1Fixture() {
-    platform.ini = &ini;
-    platform.user = &user;
-    platform.screen = &screen;
-    platform.sound = &sound;
-    platform.dialogs = &dialogs;
-    platform.pictures = &pictures;
-    platform.launcher = &launcher;
-    platform.clock = &clock;
-    platform.rng = &rng;
-    platform.progDir = dir.path();
-    paths = pathsFor(dir.path());
-}
+Form1Fixture::Form1Fixture()
+    : platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()},
+      paths(pathsFor(dir.path())) {}
 
 Form1Fixture::~Form1Fixture() {
     if (form) {
