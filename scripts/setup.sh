@@ -8,7 +8,7 @@ pkgs=(
   libwmf-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
-  pulseaudio pulseaudio-utils sox
+  pulseaudio pulseaudio-utils sox python3
 )
 missing=()
 for p in "${pkgs[@]}"; do
