@@ -38,7 +38,10 @@ private:
 }  // namespace
 
 void Form1::play(int soundIndex) {
-    if (soundOn()) m_p.sound->play(m_game->soundFiles[soundIndex], snd::ASYNC | snd::NOWAIT);
+    // An event without a sound file plays nothing: passing the empty name on would stop
+    // the sound of the event before it (the fall right after a removal, say).
+    const QString& file = m_game->soundFiles[soundIndex];
+    if (soundOn() && !file.isEmpty()) m_p.sound->play(file, snd::ASYNC | snd::NOWAIT);
 }
 
 void Form1::loadResources() {

@@ -144,8 +144,7 @@ TEST_F(Form1Fixture, DoubleClickRemovesTheGroupAndScores) {
     EXPECT_GE(f.score(), tiles::groupGain(static_cast<int>(group.size())));
     EXPECT_EQ(f.scoreBox()->shownText(), QString::fromStdString(tiles::scoreText(f.score())));
     EXPECT_EQ(f.game().history.size(), 1u);
-    ASSERT_FALSE(sound.calls.empty());
-    EXPECT_EQ(sound.calls[0].flags, snd::ASYNC | snd::NOWAIT);
+    EXPECT_TRUE(sound.calls.empty());   // no sound files set: nothing to play
     EXPECT_EQ(f.playState(), 0);
     EXPECT_FALSE(f.busy());
 }
@@ -171,7 +170,15 @@ TEST_F(Form1Fixture, RemovalPlaysItsSoundsInOrderOnlyWithSoundOn) {
                              : expected.sounds[k] == tiles::SoundFall ? dir.file("s4.wav")   // found by the search
                                                                        : dir.file("s5.wav");
         EXPECT_EQ(sound.calls[k].name, want) << k;
+        EXPECT_EQ(sound.calls[k].flags, snd::ASYNC | snd::NOWAIT) << k;
     }
+    // Events without a sound file stay silent instead of cutting off the one before.
+    writeSettings("[Sound]\r\nSnd_3=" + dir.file("s3.wav").toUtf8() + "\r\n");
+    f.OMenu_Click(3);
+    sound.clear();
+    f.Img1_DblClick(cellWithPartner(f.game().board));
+    ASSERT_EQ(sound.calls.size(), 1u);
+    EXPECT_EQ(sound.calls[0].name, dir.file("s3.wav"));
     // Sound off: silence.
     f.OMenu_Click(11);
     sound.clear();
