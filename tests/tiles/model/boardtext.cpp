@@ -1,6 +1,8 @@
 // Boards written as text rows for the tile model tests.
 #include "boardtext.h"
 
+#include "removal.h"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -49,6 +51,16 @@ std::vector<std::string> boardRows(const TileBoard& board, const ColorPalette& p
         rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<int> removableCells(const TileBoard& board)
+{
+    std::vector<int> cells;
+    for (int i = 0; i < board.size(); ++i) {
+        if (findGroup(board, i).size() >= 2)
+            cells.push_back(i);
+    }
+    return cells;
 }
 
 } // namespace tiles::test

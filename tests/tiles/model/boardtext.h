@@ -18,4 +18,7 @@ TileBoard parseBoard(const std::vector<std::string>& rows, const ColorPalette& p
 // "?" marks a colour that the palette does not hold.
 std::vector<std::string> boardRows(const TileBoard& board, const ColorPalette& palette = ColorPalette::vivid());
 
+// The cells a double-click would remove a group from (the group has two tiles or more).
+std::vector<int> removableCells(const TileBoard& board);
+
 } // namespace tiles::test

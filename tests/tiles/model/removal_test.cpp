@@ -262,11 +262,7 @@ TEST(RemoveGroup, RandomPlayKeepsBoardSettled)
             deal(board, sizeMode, palette, random);
             int32_t score = 0;
             for (int move = 0; move < 200; ++move) {
-                std::vector<int> candidates;
-                for (int i = 0; i < board.size(); ++i) {
-                    if (findGroup(board, i).size() >= 2)
-                        candidates.push_back(i);
-                }
+                const std::vector<int> candidates = test::removableCells(board);
                 if (candidates.empty())
                     break;
                 const int clicked = candidates[random() % candidates.size()];

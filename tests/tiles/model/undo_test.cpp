@@ -59,11 +59,7 @@ TEST_P(UndoAll, RandomMovesUndoneGiveBackTheDealtBoard)
     UndoHistory history;
     std::vector<std::pair<TileBoard, int32_t>> seen{{board, score}};
     for (int move = 0; move < 30; ++move) {
-        std::vector<int> candidates;
-        for (int i = 0; i < board.size(); ++i) {
-            if (findGroup(board, i).size() >= 2)
-                candidates.push_back(i);
-        }
+        const std::vector<int> candidates = test::removableCells(board);
         if (candidates.empty())
             break;
         Snapshot snapshot = takeSnapshot(board, palette, score);
