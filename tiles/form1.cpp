@@ -229,14 +229,19 @@ void Form1::Form_Load() {
         GetUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0").toStdString());
     if (gameNum != 0) {
         hide();
-        const auto wa = WorkArea(*m_p.screen);
-        const double w = m_form3->frameGeometry().width() * tpx, h = m_form3->frameGeometry().height() * tpy;
-        m_form3->move(static_cast<int>(whole((wa[4] - w) / 2 / tpx)), static_cast<int>(whole((wa[5] - h) / 2 / tpy)));
-        m_form3->show();
+        showForm3Centred();
     } else {
         show();
     }
     QCoreApplication::processEvents();
+}
+
+void Form1::showForm3Centred() {
+    const auto wa = WorkArea(*m_p.screen);
+    const long w = whole(m_form3->frameGeometry().width() * tppX());
+    const long h = whole(m_form3->frameGeometry().height() * tppY());
+    m_form3->move(static_cast<int>(whole((wa[4] - w) / 2 / tppX())), static_cast<int>(whole((wa[5] - h) / 2 / tppY())));
+    m_form3->show();
 }
 
 void Form1::Giveup() {
@@ -321,12 +326,7 @@ void Form1::OMenu_Click(int index) {
     case 0: {
         Giveup();
         hide();
-        const auto wa = WorkArea(*m_p.screen);
-        const long w = whole(m_form3->frameGeometry().width() * tppX());
-        const long h = whole(m_form3->frameGeometry().height() * tppY());
-        m_form3->move(static_cast<int>(whole((wa[4] - w) / 2 / tppX())),
-                      static_cast<int>(whole((wa[5] - h) / 2 / tppY())));
-        m_form3->show();
+        showForm3Centred();
         break;
     }
     case 3:

@@ -73,6 +73,8 @@ private:
     void buildMenus();
     void Form_QueryUnload();
     void Form_Paint();
+    // The puzzle window, centred in the work area and shown.
+    void showForm3Centred();
     void placeTw(QWidget* w, double left, double top, double width, double height) const;
     void setInnerSizeTw(double width, double height);
     double frameWidthTw() const;

@@ -232,9 +232,11 @@ TEST_F(Form1Fixture, UndoAfterPaletteSwitchUsesTheNewColours) {
     f.Img1_DblClick(cell);
     f.OMenu_Click(10);   // pale -> vivid
     EXPECT_TRUE(f.oMenu(10)->isChecked());
-    for (int i = 0; i < f.game().board.size(); ++i)
-        if (f.game().board[i].occupied)
+    for (int i = 0; i < f.game().board.size(); ++i) {
+        if (f.game().board[i].occupied) {
             EXPECT_TRUE(tiles::ColorPalette::vivid().find(f.game().board[i].color).has_value()) << i;
+        }
+    }
     f.FMenu_Click(1);
     for (int i = 0; i < f.game().board.size(); ++i)
         EXPECT_TRUE(tiles::ColorPalette::vivid().find(f.game().board[i].color).has_value()) << i;
