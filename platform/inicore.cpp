@@ -1,6 +1,8 @@
 // The byte-level INI reader and in-place writer for CP932 text.
 #include "inicore.h"
 
+#include "textnum.h"
+
 #include <climits>
 #include <vector>
 
@@ -177,23 +179,9 @@ std::string cutCp932(const std::string& value, std::size_t maxBytes) {
 }
 
 int leadingInt(const std::string& value, int def) {
-    std::size_t i = 0;
-    while (i < value.size() && isBlank(value[i])) ++i;
-    bool negative = false;
-    if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
-        negative = value[i] == '-';
-        ++i;
-    }
-    if (i >= value.size() || value[i] < '0' || value[i] > '9') return def;
-    long long n = 0;
-    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-        n = n * 10 + (value[i] - '0');
-        if (n > static_cast<long long>(INT_MAX) + 1) {
-            n = static_cast<long long>(INT_MAX) + 1;   // saturated; further digits change nothing
-        }
-    }
-    if (negative) return static_cast<int>(-n < INT_MIN ? INT_MIN : -n);
-    return static_cast<int>(n > INT_MAX ? INT_MAX : n);
+    const auto n = textnum::leadingInteger(value);
+    if (!n) return def;
+    return *n > INT_MAX ? INT_MAX : *n < INT_MIN ? INT_MIN : static_cast<int>(*n);
 }
 
 }  // namespace inicore

@@ -55,6 +55,6 @@ std::array<long, 6> WorkArea(const Screen& s) {
     const double top = r.top();
     const double right = left + r.width();
     const double bottom = top + r.height();
-    return {whole(left * tx), whole(top * ty), whole(right * tx), whole(bottom * ty),
-            whole((right - left) * tx), whole((bottom - top) * ty)};
+    auto w = [](double v) { return static_cast<long>(whole(v)); };
+    return {w(left * tx), w(top * ty), w(right * tx), w(bottom * ty), w((right - left) * tx), w((bottom - top) * ty)};
 }

@@ -1,12 +1,13 @@
 // The screen: size, work area and twips per pixel, and the rounding every conversion uses.
 #pragma once
 
+#include "textnum.h"
+
 #include <QRect>
 #include <array>
 #include <cmath>
 
-// Round half to even: whole(2.5) = 2, whole(3.5) = 4.
-inline long whole(double v) { return std::lrint(std::nearbyint(v)); }
+using textnum::whole;
 
 class Screen {
 public:
@@ -28,22 +29,6 @@ public:
     QRect workAreaPx() const override;
     double tppX() const override;
     double tppY() const override;
-};
-
-// A screen of a given size for tests (work area = whole screen unless set).
-class FixedScreen : public Screen {
-public:
-    FixedScreen(int w, int h, double tpp = 15.0) : m_w(w), m_h(h), m_tpp(tpp), m_work(0, 0, w, h) {}
-    void setWorkArea(const QRect& r) { m_work = r; }
-    int widthPx() const override { return m_w; }
-    int heightPx() const override { return m_h; }
-    QRect workAreaPx() const override { return m_work; }
-    double tppX() const override { return m_tpp; }
-    double tppY() const override { return m_tpp; }
-private:
-    int m_w, m_h;
-    double m_tpp;
-    QRect m_work;
 };
 
 // Left, top, right, bottom, width, height of the work area in twips, each rounded.

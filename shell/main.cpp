@@ -1,6 +1,7 @@
-// Mavrin: starts the main window, whose start-up decides which game is shown.
-#include "apppaths.h"
+// Mavrin: builds the real services and starts the shell, which shows the game played last.
+#include "appshell.h"
 #include "form1.h"
+#include "pathsetup.h"
 #include "realplatform.h"
 
 #include <QApplication>
@@ -12,8 +13,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     const AppPaths paths = pathsFor(programFolder(QCoreApplication::applicationDirPath()));
     RealPlatform real(paths.progDir);
-    Form1 form(real.platform(), paths);
-    real.setDialogParent(&form);
-    form.Form_Load();
+    AppShell shell(real.platform(), paths);
+    shell.start();
+    real.setDialogParent(&shell.form1());
     return app.exec();
 }

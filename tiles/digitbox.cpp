@@ -1,6 +1,8 @@
 // A sunken box showing a row of digit pictures; only positions whose character changed are redrawn.
 #include "digitbox.h"
 
+#include "textnum.h"
+
 #include <QPainter>
 
 DigitBox::DigitBox(int positions, const QColor& background, QWidget* parent)
@@ -36,11 +38,8 @@ static int glyphOf(QChar c) {
 }
 
 void DigitBox::showText(const QString& text) {
-    for (int p = 0; p < positions(); ++p) {
-        const QChar now = p < text.size() ? text[p] : QChar();
-        const bool same = p < m_shown.size() && p < text.size() && m_shown[p] == now;
-        if (!same && p < text.size()) setGlyph(p, glyphOf(now));
-    }
+    for (int p : textnum::changedPositions(m_shown.toStdString(), text.toStdString(), positions()))
+        setGlyph(p, glyphOf(text[p]));
     m_shown = text;
 }
 

@@ -1,23 +1,18 @@
-// The main window: top bar, menus, start-up, shut-down, the displays and the clock.
+// The main window: top bar, menus, its part of start-up and shut-down, the displays and the clock.
 #include "form1.h"
 
 #include "assetpics.h"
 #include "boardview.h"
-#include "clock.h"
 #include "dialogs.h"
 #include "digitbox.h"
 #include "files.h"
-#include "form3.h"
 #include "inifile.h"
 #include "launcher.h"
 #include "screen.h"
-#include "sound.h"
 #include "startface.h"
-#include "startuprules.h"
-#include "tilegame.h"
-#include "usersettings.h"
+#include "tilesmodel.h"
+#include "twips.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -25,16 +20,16 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Mavrin V3.0");
-const QString kStart = QStringLiteral("ｽﾀｰﾄ(&S)");
-const QString kGiveUp = QStringLiteral("GiveUp(&G)");
-const QString kApp = QStringLiteral("Qel Tools");
 const QString kSection = QStringLiteral("Mavrin");
 constexpr double kBoxBorderPx = 2;   // the sunken border of each digit box, per side
 }  // namespace
 
 Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
-    : QMainWindow(parent), m_p(platform), m_paths(paths), m_game(std::make_unique<TileGame>()) {
+    : QMainWindow(parent), m_p(platform), m_paths(paths) {
     setObjectName("Form1");
+    // A fixed size: a title bar with minimise and close, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(renderAsset("icon", QSize(64, 64))));
     m_view = new BoardView(this);
     setCentralWidget(m_view);
@@ -61,10 +56,7 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     connect(m_view, &BoardView::cellHovered, this, &Form1::Img1_MouseMove);
 }
 
-Form1::~Form1() { delete m_form3; }
-
-double Form1::tppX() const { return m_p.screen->tppX(); }
-double Form1::tppY() const { return m_p.screen->tppY(); }
+Form1::~Form1() = default;
 
 void Form1::buildMenus() {
     QMenuBar* bar = menuBar();
@@ -79,7 +71,7 @@ void Form1::buildMenus() {
         m_fMenu[i] = m_gameMenu->addAction(QString::fromUtf8(fCaptions[i]));
         connect(m_fMenu[i], &QAction::triggered, this, [this, i] { FMenu_Click(i); });
     }
-    m_fMenu[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    fMenu(FMenuItem::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
 
     m_optionsMenu = bar->addMenu(QStringLiteral("環境設定(&O)"));
     m_menu[1] = m_optionsMenu->menuAction();
@@ -92,16 +84,14 @@ void Form1::buildMenus() {
             continue;
         }
         m_oMenu[i] = m_optionsMenu->addAction(QString::fromUtf8(oCaptions[i]));
-        connect(m_oMenu[i], &QAction::triggered, this, [this, i] {
-            // The handler owns the check marks: undo the toggle the menu made by itself.
-            if (m_oMenu[i]->isCheckable()) m_oMenu[i]->setChecked(!m_oMenu[i]->isChecked());
-            OMenu_Click(i);
-        });
+        connect(m_oMenu[i], &QAction::triggered, this, [this, i] { OMenu_Click(i); });
     }
-    for (int i : {3, 4, 5, 7, 9, 10, 11}) m_oMenu[i]->setCheckable(true);
-    m_oMenu[1]->setVisible(false);
-    m_oMenu[1]->setEnabled(false);
-    m_oMenu[13]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    for (OMenuItem i : {OMenuItem::Small, OMenuItem::Medium, OMenuItem::Large, OMenuItem::Borrow,
+                        OMenuItem::NameView, OMenuItem::Vivid, OMenuItem::Sound})
+        oMenu(i)->setCheckable(true);
+    oMenu(OMenuItem::Mode2)->setVisible(false);
+    oMenu(OMenuItem::Mode2)->setEnabled(false);
+    oMenu(OMenuItem::Settings)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
 
     m_menu[2] = bar->addAction(QStringLiteral("ﾎﾞﾘｭｰﾑ(&S)"));
     connect(m_menu[2], &QAction::triggered, this, [this] { Menu_Click(2); });
@@ -110,53 +100,66 @@ void Form1::buildMenus() {
 }
 
 void Form1::placeTw(QWidget* w, double left, double top, double width, double height) const {
-    const int x = static_cast<int>(whole(left / tppX()));
-    const int y = static_cast<int>(whole(top / tppY()));
-    w->setGeometry(x, y, static_cast<int>(whole((left + width) / tppX())) - x,
-                   static_cast<int>(whole((top + height) / tppY())) - y);
+    w->setGeometry(Twips(*m_p.screen).rectPx(left, top, width, height));
 }
 
-double Form1::frameWidthTw() const { return (frameGeometry().width() - m_view->width()) * tppX(); }
+double Form1::frameWidthTw() const { return Twips(*m_p.screen).xTw(frameGeometry().width() - m_view->width()); }
 
 double Form1::frameHeightTw() const {
     const int menuH = menuBar()->isVisible() || !isVisible() ? menuBar()->heightForWidth(width()) : 0;
     const int deco = frameGeometry().height() - geometry().height();
-    return (deco + std::max(menuH, menuBar()->sizeHint().height())) * tppY();
+    return Twips(*m_p.screen).yTw(deco + std::max(menuH, menuBar()->sizeHint().height()));
 }
 
 void Form1::setInnerSizeTw(double width, double height) {
-    const int w = static_cast<int>(whole(width / tppX()));
-    const int h = static_cast<int>(whole(height / tppY()));
-    int menuH = menuBar()->heightForWidth(w);
+    const QSize inner = Twips(*m_p.screen).sizePx(width, height);
+    int menuH = menuBar()->heightForWidth(inner.width());
     if (menuH <= 0) menuH = menuBar()->sizeHint().height();
-    setFixedSize(w, h + menuH);
+    setFixedSize(inner.width(), inner.height() + menuH);
 }
 
-QString Form1::captionTag() const {
-    static const char* tags[3] = {" [小]", " [中]", " [大]"};
-    return QString::fromUtf8(tags[m_sizeMode >= 0 && m_sizeMode <= 2 ? m_sizeMode : 0]);
+QString Form1::idleTitle() const {
+    return kTitle + QString::fromUtf8(tiles::sizeTag(m_game.options().sizeMode));
 }
-
-bool Form1::soundOn() const { return m_oMenu[11]->isChecked(); }
 
 void Form1::Form_Paint() { m_view->update(); }
 
-void Form1::Form_Load() {
-    const double tpx = tppX(), tpy = tppY();
+void Form1::mirrorOptions() {
+    const tiles::TileOptions& o = m_game.options();
+    for (int s = 0; s <= 2; ++s) m_oMenu[static_cast<int>(OMenuItem::Small) + s]->setChecked(s == o.sizeMode);
+    oMenu(OMenuItem::Medium)->setEnabled(m_game.sizeEnabled(tiles::Medium));
+    oMenu(OMenuItem::Large)->setEnabled(m_game.sizeEnabled(tiles::Large));
+    oMenu(OMenuItem::Borrow)->setChecked(o.borrow);
+    oMenu(OMenuItem::Borrow)->setEnabled(m_game.borrowEnabled());
+    oMenu(OMenuItem::NameView)->setChecked(o.nameView);
+    oMenu(OMenuItem::Vivid)->setChecked(o.vivid);
+    oMenu(OMenuItem::Sound)->setChecked(o.sound);
+}
 
-    // Greeting by the hour of the clock.
-    const QString clockText = m_p.clock->now().time().toString("hh:mm:ss");
-    m_greeting = QString::fromStdString(shellrules::greetingFor(clockText.toStdString()));
+void Form1::mirrorPhase() {
+    fMenu(FMenuItem::Start)->setText(m_game.running() ? QStringLiteral("GiveUp(&G)") : QStringLiteral("ｽﾀｰﾄ(&S)"));
+    fMenu(FMenuItem::Undo)->setEnabled(m_game.undoEnabled());
+    m_image3[0]->setVisible(!m_game.boardShown());
+    m_image3[1]->setVisible(m_game.boardShown());
+    if (!m_game.clockRunning())
+        m_timer1_0->stop();
+    else if (!m_timer1_0->isActive())
+        m_timer1_0->start();
+}
+
+void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting) {
+    const Twips tw(*m_p.screen);
+    const double tpx = tw.tppX(), tpy = tw.tppY();
 
     // Top bar, first pass: both boxes as high as the start button, 3 pixels down.
     m_pic0Top = 3 * tpy;
     Form_Paint();
     const double digitH = m_barHeight - 2 * kBoxBorderPx * tpy;
     const double digitW = digitH / 4 * 3;
-    const QSize digitPx(static_cast<int>(whole(digitW / tpx)), static_cast<int>(whole(digitH / tpy)));
+    const QSize digitPx = tw.sizePx(digitW, digitH);
     const qreal dpr = devicePixelRatioF();
     for (int d = 0; d <= 10; ++d) m_imgNo[d] = renderAsset(digitAssetName(d), digitPx, dpr);
-    const QSize facePx(static_cast<int>(whole(m_image3Width / tpx)), static_cast<int>(whole(m_barHeight / tpy)));
+    const QSize facePx = tw.sizePx(m_image3Width, m_barHeight);
     m_facePix[0] = renderAsset("start_idle", facePx, dpr);
     m_facePix[1] = renderAsset("start_running", facePx, dpr);
     for (int i = 0; i < 2; ++i) {
@@ -165,23 +168,16 @@ void Form1::Form_Load() {
         m_image3[i]->setPixmap(m_facePix[i]);
     }
 
-    // Settings INI named by the shared INI.
-    const QString config = ReadIniText(*m_p.ini, kSection, "Config", "", 512, m_paths.sharedIni);
-    m_paths.cfgIni = resolveCfgIni(config, m_paths.progDir);
-
-    m_sizeMode = shellrules::sizeModeFrom(ReadIniInt(*m_p.ini, kSection, "O_Mode", 0, m_paths.sharedIni));
-    m_oMenu[m_sizeMode + 3]->setChecked(true);
+    m_game.setOptions(options);
 
     // Score display: eight digits showing 0, then the box fitted round them.
     m_pic0Left = 0;
     m_pic0Width = 2 * kBoxBorderPx * tpx + 8 * digitW + 10;
     m_picture1[0]->showAll(0);
-    m_score = 0;
 
     // Start button between the boxes, time display of five digits after it.
     m_image3Left = m_pic0Left + m_pic0Width;
     m_picture1[1]->showAll(0);
-    m_seconds = 0;
     m_pic1Left = m_image3Left + m_image3Width;
     m_pic1Width = 2 * kBoxBorderPx * tpx + 5 * digitW + 10;
     placeTw(m_picture1[0], m_pic0Left, m_pic0Top, m_pic0Width, m_barHeight);
@@ -194,82 +190,32 @@ void Form1::Form_Load() {
     setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
 
     Giveup();
-    setWindowTitle(windowTitle() + " - " + m_greeting + " -");
+    setWindowTitle(windowTitle() + " - " + greeting + " -");
 
-    // Remembered options into the check marks.
-    auto flag = [this](const char* key, const char* def, bool fallback) {
-        const IniRead r = m_p.ini->readText(kSection, key, def, 9, m_paths.sharedIni);
-        const QByteArray raw = r.buffer.left(r.length);
-        return shellrules::parseFlag(raw.toStdString(), fallback);
-    };
-    m_oMenu[9]->setChecked(flag("View", "False", false));
-    m_oMenu[10]->setChecked(flag("CPU", "False", false));
-    m_oMenu[11]->setChecked(flag("Snd", "True", true));
-
-    // Centre on the screen.
-    const int outerW = frameGeometry().width(), outerH = frameGeometry().height();
-    move((m_p.screen->widthPx() - outerW) / 2, (m_p.screen->heightPx() - outerH) / 2);
-
-    // Narrow screens cannot show the larger boards.
-    const auto limits = shellrules::limitSizes(m_p.screen->widthTw() / tpx, m_sizeMode);
-    m_oMenu[4]->setEnabled(limits.mediumEnabled);
-    m_oMenu[5]->setEnabled(limits.largeEnabled);
-    if (limits.sizeMode != m_sizeMode) {
-        for (int i = 3; i <= 5; ++i) m_oMenu[i]->setChecked(false);
-        m_sizeMode = limits.sizeMode;
-        m_oMenu[m_sizeMode + 3]->setChecked(true);
-    }
-    m_playState = 0;
-    m_game->palette = tiles::ColorPalette();
-
-    // The first window: the one shown when the program last ended.
-    m_form3 = new Form3(m_p);
-    m_form3->setOnClosedWhileVisible([this] { m_timer2->start(); });
-    const int gameNum = shellrules::gameNumFrom(
-        GetUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0").toStdString());
-    if (gameNum != 0) {
-        hide();
-        showForm3Centred();
-    } else {
-        show();
-    }
-    QCoreApplication::processEvents();
-}
-
-void Form1::showForm3Centred() {
-    const auto wa = WorkArea(*m_p.screen);
-    const long w = whole(m_form3->frameGeometry().width() * tppX());
-    const long h = whole(m_form3->frameGeometry().height() * tppY());
-    m_form3->move(static_cast<int>(whole((wa[4] - w) / 2 / tppX())), static_cast<int>(whole((wa[5] - h) / 2 / tppY())));
-    m_form3->show();
+    // Centred on the screen; narrow screens cannot show the larger boards.
+    move(tw.centredOnScreen(frameGeometry().size()));
+    m_game.limitSizes(m_p.screen->widthTw() / tpx);
+    mirrorOptions();
 }
 
 void Form1::Giveup() {
-    endTargetChoice();
-    m_image3[0]->show();
-    m_image3[1]->hide();
+    m_game.giveUp();
+    mirrorPhase();
     setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
-    m_timer1_0->stop();
-    m_score = 0;
     Score();
-    m_seconds = 0;
     Tim_Pic();
-    // The borrow item, not the medium size: narrow screens keep medium disabled.
-    m_oMenu[7]->setEnabled(true);
-    m_fMenu[0]->setText(kStart);
-    m_fMenu[1]->setEnabled(false);
-    setWindowTitle(kTitle + captionTag());
+    mirrorOptions();
+    setWindowTitle(idleTitle());
     Form_Paint();
 }
 
-void Form1::Score() { m_picture1[0]->showText(QString::fromStdString(tiles::scoreText(m_score))); }
+void Form1::Score() { m_picture1[0]->showText(QString::fromStdString(tiles::scoreText(m_game.score()))); }
 
-void Form1::Tim_Pic() { m_picture1[1]->showText(QString::fromStdString(tiles::timeText(m_seconds))); }
+void Form1::Tim_Pic() { m_picture1[1]->showText(QString::fromStdString(tiles::timeText(m_game.seconds()))); }
 
 void Form1::Timer1_Timer(int index) {
     if (index == 0) {
-        m_seconds = tiles::nextClockValue(m_seconds);
-        Tim_Pic();
+        if (m_game.tick()) Tim_Pic();
         return;
     }
     m_image3[0]->setEnabled(true);
@@ -283,75 +229,71 @@ void Form1::Timer1_Timer(int index) {
 void Form1::Timer2_Timer() { close(); }
 
 void Form1::Menu_Click(int index) {
-    if (index == 2) {
+    if (index == static_cast<int>(MenuItem::Volume)) {
         m_p.launcher->startVolumeControl();
-    } else if (index == 3 && !m_busy) {
+    } else if (index == static_cast<int>(MenuItem::Reset) && !m_busy) {
         Giveup();
     }
 }
 
 void Form1::FMenu_Click(int index) {
     // While a deal or a removal yields to the event queue only leaving the program acts.
-    if (m_busy && index != 4) return;
-    switch (index) {
-    case 0:
-        if (m_fMenu[0]->text() == kStart) {
-            if (m_playState == 0) deal();
+    if (m_busy && index != static_cast<int>(FMenuItem::Exit)) return;
+    switch (static_cast<FMenuItem>(index)) {
+    case FMenuItem::Start:
+        if (!m_game.running()) {
+            if (m_game.canDeal()) deal();
         } else if (m_p.dialogs->messageBox("Give Up", mb::YesNo | mb::Question | mb::DefaultButton2,
                                            "Mavrin") == mb::Yes) {
             Giveup();
         }
         break;
-    case 1:
+    case FMenuItem::Undo:
         undo();
         break;
-    case 2:
+    case FMenuItem::HighScore:
         showHighScores("High Score");
         break;
-    case 4:
+    case FMenuItem::Exit:
         close();
-        break;
-    default:
         break;
     }
 }
 
 void Form1::OMenu_Click(int index) {
-    if (m_busy) {
-        // A refused size click must not leave its own mark behind.
-        for (int i = 3; i <= 5; ++i) m_oMenu[i]->setChecked(i == m_sizeMode + 3);
-        return;
-    }
-    switch (index) {
-    case 0: {
+    optionsCommand(index);
+    // The check marks mirror the game's options, also where Qt toggled a mark by itself
+    // for a click the game refused.
+    mirrorOptions();
+}
+
+void Form1::optionsCommand(int index) {
+    if (m_busy) return;
+    switch (static_cast<OMenuItem>(index)) {
+    case OMenuItem::Game2:
         Giveup();
         hide();
-        showForm3Centred();
+        emit switchToPuzzle();
         break;
-    }
-    case 3:
-    case 4:
-    case 5:
-        // A size chosen while a target is picked or a removal runs is refused.
-        if (m_playState != 0) {
-            for (int i = 3; i <= 5; ++i) m_oMenu[i]->setChecked(i == m_sizeMode + 3);
-            break;
-        }
-        for (int i = 3; i <= 5; ++i) m_oMenu[i]->setChecked(i == index);
-        m_sizeMode = index - 3;
-        deal();
+    case OMenuItem::Small:
+    case OMenuItem::Medium:
+    case OMenuItem::Large:
+        // Refused while a target is picked or a removal runs; otherwise a new deal at once.
+        if (m_game.chooseSize(index - static_cast<int>(OMenuItem::Small))) deal();
         break;
-    case 7:
-        if (m_playState == 0) m_oMenu[7]->setChecked(!m_oMenu[7]->isChecked());
+    case OMenuItem::Borrow:
+        m_game.toggleBorrow();
         break;
-    case 9:
-    case 11:
-        m_oMenu[index]->setChecked(!m_oMenu[index]->isChecked());
+    case OMenuItem::NameView:
+        m_game.toggleNameView();
         break;
-    case 10:
+    case OMenuItem::Sound:
+        m_game.toggleSound();
+        break;
+    case OMenuItem::Vivid:
         paletteSwitch();
         break;
-    case 13: {
+    case OMenuItem::Settings: {
         const QString config = ReadIniText(*m_p.ini, kSection, "Config", "", 520, m_paths.sharedIni);
         FileOpenRequest req;
         req.filter = QStringLiteral("INIﾌｧｲﾙ|*.ini|すべてのﾌｧｲﾙ|*.*||");
@@ -366,7 +308,7 @@ void Form1::OMenu_Click(int index) {
         WriteIniText(*m_p.ini, kSection, "Config", *chosen, m_paths.sharedIni);
         break;
     }
-    default:
+    case OMenuItem::Mode2:
         break;
     }
 }
@@ -374,33 +316,20 @@ void Form1::OMenu_Click(int index) {
 void Form1::Image3_MouseDown(int, Qt::MouseButton button) {
     if (m_busy) return;
     if (button == Qt::LeftButton) {
-        if (m_playState == 0) deal();
+        if (m_game.canDeal()) deal();
         return;
     }
-    if (m_fMenu[0]->text() != kStart &&
+    if (m_game.running() &&
         m_p.dialogs->messageBox("Give Up", mb::YesNo | mb::Question | mb::DefaultButton2, "Mavrin") == mb::Yes)
         Giveup();
 }
 
 void Form1::closeEvent(QCloseEvent* e) {
-    Form_QueryUnload();
-    e->accept();
-}
-
-void Form1::Form_QueryUnload() {
-    if (m_quitting) return;
-    m_quitting = true;
-    const auto tf = [](bool b) { return QString(b ? "True" : "False"); };
-    WriteIniText(*m_p.ini, kSection, "O_Mode", QString::number(m_sizeMode), m_paths.sharedIni);
-    WriteIniText(*m_p.ini, kSection, "View", tf(m_oMenu[9]->isChecked()), m_paths.sharedIni);
-    WriteIniText(*m_p.ini, kSection, "CPU", tf(m_oMenu[10]->isChecked()), m_paths.sharedIni);
-    WriteIniText(*m_p.ini, kSection, "Snd", tf(m_oMenu[11]->isChecked()), m_paths.sharedIni);
-    if (isVisible()) {
-        SaveUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0");
-        if (m_form3) m_form3->close();
-    } else if (m_form3) {
-        m_form3->hide();
+    // Whatever closes the window, the shut-down runs once and is never cancelled.
+    if (!m_quitting) {
+        m_quitting = true;
+        m_timer1_0->stop();
+        emit queryUnload();
     }
-    m_timer1_0->stop();
-    QCoreApplication::quit();
+    e->accept();
 }

@@ -1,14 +1,15 @@
-// The main window: top bar, menus, start-up and shut-down, and the colour-tile game.
+// The main window: top bar, menus and the view of the colour-tile game object.
 #pragma once
 
 #include "apppaths.h"
+#include "highscorelists.h"
 #include "platform.h"
+#include "tilegame.h"
+#include "tileresources.h"
 
-#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
-#include <memory>
 
 class QAction;
 class QMenu;
@@ -16,8 +17,15 @@ class QTimer;
 class BoardView;
 class DigitBox;
 class StartFace;
-class Form3;
-struct TileGame;
+
+// The items of the game menu FMenu, the options menu OMenu and the menu bar Menu, by the
+// index numbers the settings and the program's handlers use.
+enum class FMenuItem : int { Start = 0, Undo = 1, HighScore = 2, Exit = 4 };
+enum class OMenuItem : int {
+    Game2 = 0, Mode2 = 1, Small = 3, Medium = 4, Large = 5, Borrow = 7, NameView = 9, Vivid = 10,
+    Sound = 11, Settings = 13,
+};
+enum class MenuItem : int { Game = 0, Options = 1, Volume = 2, Reset = 3 };
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -25,8 +33,9 @@ public:
     Form1(const Platform& platform, const AppPaths& paths, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Start-up: the top bar, the stored options, the first window shown.
-    void Form_Load();
+    // The window's part of start-up: the top bar, the stored options as check marks, the
+    // greeting in the title, centred on the screen, sizes limited to the screen. Not shown.
+    void Form_Load(const tiles::TileOptions& options, const QString& greeting);
 
     // Returns the window to idle: zeroed displays, "ｽﾀｰﾄ(&S)", the window shrunk to its bar.
     void Giveup();
@@ -41,68 +50,66 @@ public:
     void Img1_DblClick(int index);
     void Img1_MouseMove(int index);
 
-    // What tests and the other windows look at.
-    int sizeMode() const { return m_sizeMode; }
-    short playState() const { return m_playState; }
-    int score() const { return m_score; }
-    int elapsedSeconds() const { return m_seconds; }
+    // What tests and the shell look at.
+    const tiles::TileGame& game() const { return m_game; }
+    tiles::TileGame& game() { return m_game; }
+    const TileResources& resources() const { return m_res; }
+    const AppPaths& paths() const { return m_paths; }
     QAction* fMenu(int i) const { return m_fMenu[i]; }
+    QAction* fMenu(FMenuItem i) const { return m_fMenu[static_cast<int>(i)]; }
     QAction* oMenu(int i) const { return m_oMenu[i]; }
+    QAction* oMenu(OMenuItem i) const { return m_oMenu[static_cast<int>(i)]; }
     QAction* menu(int i) const { return m_menu[i]; }
     DigitBox* scoreBox() const { return m_picture1[0]; }
     DigitBox* timeBox() const { return m_picture1[1]; }
     StartFace* startFace(int i) const { return m_image3[i]; }
     BoardView* board() const { return m_view; }
-    Form3* form3() const { return m_form3; }
     QTimer* timer1(int i) const { return i == 0 ? m_timer1_0 : m_timer1_1; }
     QTimer* timer2() const { return m_timer2; }
     const std::array<QPixmap, 11>& digitPictures() const { return m_imgNo; }
     const QPixmap& facePicture(int i) const { return m_facePix[i]; }
-    const AppPaths& paths() const { return m_paths; }
-    TileGame& game() { return *m_game; }
     bool busy() const { return m_busy; }
 
-    // Twips of the screen.
-    double tppX() const;
-    double tppY() const;
+signals:
+    // "ゲーム２": the game is given up and this window hidden; the puzzle is to be shown.
+    void switchToPuzzle();
+    // The window is closing (whatever the reason): the options are to be stored.
+    void queryUnload();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildMenus();
-    void Form_QueryUnload();
     void Form_Paint();
-    // The puzzle window, centred in the work area and shown.
-    void showForm3Centred();
     void placeTw(QWidget* w, double left, double top, double width, double height) const;
     void setInnerSizeTw(double width, double height);
     double frameWidthTw() const;
     double frameHeightTw() const;
-    QString captionTag() const;
-    bool soundOn() const;
-    void play(int soundIndex);
+    QString idleTitle() const;
+    void play(int soundSlot);
+    // The menus, faces and clock follow the game object's state.
+    void mirrorOptions();
+    void optionsCommand(int index);
+    void mirrorPhase();
 
     // The colour-tile game.
     void deal();
     void loadResources();
-    void C_Select();
+    tiles::PaletteReader paletteReader();
     void paletteSwitch();
-    void showCell(int i);
-    void showBoard();
+    void showCell(const tiles::TileBoard& board, int i);
+    void showBoard(const tiles::TileBoard& board);
     void undo();
-    void endTargetChoice();
-    void afterRemoval(bool cleared);
-    void stuckTest();
+    void stuckNotice(int clearRate);
     void clearedBoard();
     void showHighScores(const QString& caption);
 
     Platform m_p;
     AppPaths m_paths;
-    int m_sizeMode = 0;
-    short m_playState = 0;
-    int m_score = 0;
-    int m_seconds = 0;
+    tiles::TileGame m_game;
+    TileResources m_res;
+    scores::HighScoreLists m_lists;
     bool m_busy = false;    // a deal or a removal is yielding to the event queue
     bool m_quitting = false;
 
@@ -127,8 +134,4 @@ private:
     QTimer* m_timer1_0 = nullptr;
     QTimer* m_timer1_1 = nullptr;
     QTimer* m_timer2 = nullptr;
-    Form3* m_form3 = nullptr;
-    QString m_greeting;
-
-    std::unique_ptr<TileGame> m_game;
 };

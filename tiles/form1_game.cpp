@@ -1,4 +1,4 @@
-// The colour-tile game in the main window: deal, resources, palettes, removal, undo, endings.
+// The colour-tile game in the main window: deal, resources, palettes, removal, undo.
 #include "form1.h"
 
 #include "assetpics.h"
@@ -11,12 +11,13 @@
 #include "screen.h"
 #include "sound.h"
 #include "startface.h"
-#include "tilegame.h"
+#include "tilesmodel.h"
+#include "twips.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QMenuBar>
 #include <QTimer>
+#include <optional>
 
 namespace {
 const QString kTitle = QStringLiteral("Mavrin V3.0");
@@ -24,7 +25,7 @@ const QString kTitle = QStringLiteral("Mavrin V3.0");
 // Keeps the busy flag and the hourglass for the length of an operation that yields.
 class BusyScope {
 public:
-    BusyScope(bool& flag) : m_flag(flag) {
+    explicit BusyScope(bool& flag) : m_flag(flag) {
         m_flag = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -32,20 +33,21 @@ public:
         QApplication::restoreOverrideCursor();
         m_flag = false;
     }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
 private:
     bool& m_flag;
 };
 }  // namespace
 
-void Form1::play(int soundIndex) {
+void Form1::play(int soundSlot) {
     // An event without a sound file plays nothing: passing the empty name on would stop
     // the sound of the event before it (the fall right after a removal, say).
-    const QString& file = m_game->soundFiles[soundIndex];
-    if (soundOn() && !file.isEmpty()) m_p.sound->play(file, snd::ASYNC | snd::NOWAIT);
+    const QString& file = m_res.soundFiles[soundSlot];
+    if (m_game.options().sound && !file.isEmpty()) m_p.sound->play(file, snd::ASYNC | snd::NOWAIT);
 }
 
 void Form1::loadResources() {
-    TileGame& g = *m_game;
     const QString& ini = m_paths.cfgIni;
     auto read = [&](const QString& section, const QString& key) {
         return ReadIniText(*m_p.ini, section, key, "", 519, ini);
@@ -61,78 +63,81 @@ void Form1::loadResources() {
         }
         return searchFile(name, m_paths.progDir);
     };
-    for (int n = 1; n <= 7; ++n) g.soundFiles[n - 1] = resolveSound(QString("Snd_1%1").arg(n));
-    for (int n = 1; n <= 7; ++n) g.soundFiles[n + 6] = resolveSound(QString("Snd_2%1").arg(n));
-    for (int n = 3; n <= 7; ++n) g.soundFiles[n + 11] = resolveSound(QString("Snd_%1").arg(n));
+    for (int slot = 0; slot < tiles::SoundSlotCount; ++slot)
+        m_res.soundFiles[slot] = resolveSound(QString::fromStdString(tiles::soundKey(slot)));
 
+    std::vector<std::string> names(7);
     for (int t = 1; t <= 7; ++t) {
-        g.pieceNames[t - 1] = read("Icon", QString("Icon_%1").arg(t)).toStdString();
+        names[t - 1] = read("Icon", QString("Icon_%1").arg(t)).toStdString();
         for (int j = 1; j <= 2; ++j) {
             const QString v = read("Icon", QString("Icon_%1%2").arg(t).arg(j));
             if (v.isEmpty() || !anyFileMatches(v)) continue;
             if (auto img = m_p.pictures->load(v)) {
                 const int k = (t - 1) * 2 + j - 1;
-                g.imgDef[k] = *img;
-                g.pictureFromFile[k] = true;
+                m_res.imgDef[k] = *img;
+                m_res.pictureFromFile[k] = true;
             }
         }
     }
+    m_game.setPieceNames(std::move(names));
 }
 
-void Form1::C_Select() {
-    const bool vivid = m_oMenu[10]->isChecked();
-    const QString section = vivid ? "Color2" : "Color1";
-    tiles::C_Select(m_game->palette, vivid, [&](int i) {
+tiles::PaletteReader Form1::paletteReader() {
+    // The set follows the colour option at the moment of reading: a switch reads both.
+    return [this](int i) {
+        const QString section = m_game.options().vivid ? "Color2" : "Color1";
         const QString v = ReadIniText(*m_p.ini, section, QString("%1C").arg(i + 1), "", 519, m_paths.cfgIni);
         QCoreApplication::processEvents();
         return v.toStdString();
-    });
+    };
 }
 
-void Form1::showCell(int i) {
-    const TileGame& g = *m_game;
+void Form1::showCell(const tiles::TileBoard& board, int i) {
     CellView& v = m_view->cells()[i];
-    const tiles::TileCell& c = g.board[i];
+    const tiles::TileCell& c = board[i];
     v.shown = c.occupied;
     v.pictureShown = c.occupied;
     v.color = QColor(c.color & 0xFF, (c.color >> 8) & 0xFF, (c.color >> 16) & 0xFF);
     const int k = tiles::pictureIndex(c);
-    v.picture = k >= 0 && k < 14 ? &g.imgDef[k] : nullptr;
+    v.picture = k >= 0 && k < 14 ? &m_res.imgDef[k] : nullptr;
     m_view->updateCell(i);
 }
 
-void Form1::showBoard() {
-    for (int i = 0; i < m_game->board.size(); ++i) showCell(i);
+void Form1::showBoard(const tiles::TileBoard& board) {
+    const int n = std::min(board.size(), static_cast<int>(m_view->cells().size()));
+    for (int i = 0; i < n; ++i) showCell(board, i);
 }
 
 void Form1::deal() {
-    TileGame& g = *m_game;
+    if (!m_game.canDeal()) return;
     BusyScope busy(m_busy);
-    const double tpx = tppX(), tpy = tppY();
+    const Twips tw(*m_p.screen);
+    const double tpx = tw.tppX(), tpy = tw.tppY();
 
     // Clear the old painting and freeze the start button.
     m_view->clearBackground();
     Form_Paint();
     m_image3[0]->setEnabled(false);
     m_image3[1]->setEnabled(false);
-    m_timer1_0->stop();
-    endTargetChoice();
+    m_game.beginDeal();
+    mirrorPhase();
 
-    const int side = tiles::sideOf(m_sizeMode);
+    const int sizeMode = m_game.options().sizeMode;
+    const int side = tiles::sideOf(sizeMode);
     m_view->cells().clear();
     m_view->update();
 
     // Cells as large as the work area allows, square on the screen.
     const auto wa = WorkArea(*m_p.screen);
     const double frameH = frameHeightTw();
-    const double cellH = tiles::cellHeightTw(wa[5], frameH, m_barHeight, m_sizeMode);
+    const double cellH = tiles::cellHeightTw(wa[5], frameH, m_barHeight, sizeMode);
     const double cellW = tiles::cellWidthTw(cellH, tpx, tpy);
 
     loadResources();
-    C_Select();
+    m_game.loadPalette(paletteReader());
 
     // The squares' font: the largest that keeps the sample within the cell.
-    const bool two = tiles::useTwoCharSample(g.pieceNames);
+    const bool two = tiles::useTwoCharSample(m_game.pieceNames());
     const QString sample = QString::fromStdString(tiles::fontSample(two));
     auto widthAt = [&](int pt) {
         QFont f = font();
@@ -145,25 +150,22 @@ void Form1::deal() {
     m_view->setCellFont(cellFont);
 
     // Our own piece pictures, drawn sharp at the cell size.
-    const QSize cellPx(static_cast<int>(whole(cellW / tpx)), static_cast<int>(whole(cellH / tpy)));
+    const QSize cellPx = tw.sizePx(cellW, cellH);
     const qreal dpr = devicePixelRatioF();
     for (int k = 0; k < 14; ++k) {
-        if (g.pictureFromFile[k]) continue;
-        g.imgDef[k] = renderAssetImage(pieceAssetName(k / 2 + 1, k % 2 == 1), cellPx * dpr);
+        if (m_res.pictureFromFile[k]) continue;
+        m_res.imgDef[k] = renderAssetImage(pieceAssetName(k / 2 + 1, k % 2 == 1), cellPx * dpr);
     }
 
     // Deal the model, then lay out the views of its cells.
-    tiles::deal(g.board, m_sizeMode, g.palette, *m_p.rng);
+    m_game.deal(*m_p.rng);
     std::vector<CellView>& views = m_view->cells();
     views.assign(static_cast<size_t>(side * side), CellView{});
     for (int i = 0; i < side * side; ++i) {
         const int r = i / side, c = i % side;
-        const int x0 = static_cast<int>(whole(c * cellW / tpx)), x1 = static_cast<int>(whole((c + 1) * cellW / tpx));
-        const int y0 = static_cast<int>(whole((m_boardTop + r * cellH) / tpy));
-        const int y1 = static_cast<int>(whole((m_boardTop + (r + 1) * cellH) / tpy));
-        views[i].rect = QRect(x0, y0, x1 - x0, y1 - y0);
+        views[i].rect = tw.rectPx(c * cellW, m_boardTop + r * cellH, cellW, cellH);
     }
-    showBoard();
+    showBoard(m_game.board());
     for (CellView& v : views) v.shown = v.pictureShown = false;   // hidden until the reveal
 
     // Size and place the window over the board.
@@ -181,16 +183,16 @@ void Form1::deal() {
     in.timeBarWidthTw = m_pic1Width;
     const tiles::WindowGeometry geo = tiles::windowGeometry(in);
     setInnerSizeTw(geo.width - in.frameWidthTw, geo.height - frameH);
-    move(static_cast<int>(whole(geo.left / tpx)), static_cast<int>(whole(geo.top / tpy)));
+    move(tw.xPx(geo.left), tw.yPx(geo.top));
     Form_Paint();
 
     // The background behind the board, and the cover the cells appear over.
-    const QRect bgRect(0, static_cast<int>(whole(m_boardTop / tpy)), m_view->width(),
-                       m_view->height() - static_cast<int>(whole(m_boardTop / tpy)));
+    const int boardTopPx = tw.yPx(m_boardTop);
+    const QRect bgRect(0, boardTopPx, m_view->width(), m_view->height() - boardTopPx);
     m_view->setCover(bgRect, true);
     const QString bgKey = ReadIniText(*m_p.ini, "Bmp", "Bmp_1", "", 519, m_paths.cfgIni);
     QCoreApplication::processEvents();
-    QString bgFile = F_Exists(bgKey) != 0 ? bgKey : searchFile(bgKey, m_paths.progDir);
+    const QString bgFile = F_Exists(bgKey) != 0 ? bgKey : searchFile(bgKey, m_paths.progDir);
     std::optional<QImage> bg;
     if (!bgFile.isEmpty() && F_Exists(bgFile) != 0) bg = m_p.pictures->load(bgFile);
     if (!bg) {
@@ -198,125 +200,87 @@ void Form1::deal() {
         const int face = std::uniform_int_distribution<int>(0, 1)(*m_p.rng);
         bg = renderAssetImage(face == 0 ? "start_idle" : "start_running", bgRect.size() * dpr);
     }
-    g.imgDef[14] = *bg;
-    m_view->paintBackground(g.imgDef[14], bgRect);
+    m_res.imgDef[14] = *bg;
+    m_view->paintBackground(m_res.imgDef[14], bgRect);
 
     // Reveal the cells one by one over the cover.
     for (int i = 0; i < side * side; ++i) {
-        showCell(i);
+        showCell(m_game.board(), i);
         if (i > 0) QCoreApplication::processEvents();
     }
     m_view->setCover(bgRect, false);
 
-    // The game runs.
-    m_score = 0;
+    // The game runs; the start button stays dead for 3 s.
+    m_game.startGame();
     Score();
-    m_seconds = 0;
     Tim_Pic();
-    m_timer1_0->start();
-    g.clockStoppedByStuck = false;
-    m_image3[1]->show();
-    m_image3[0]->hide();
+    mirrorPhase();
+    mirrorOptions();
     if (!m_timer1_1) {
         m_timer1_1 = new QTimer(this);
         m_timer1_1->setSingleShot(true);
         connect(m_timer1_1, &QTimer::timeout, this, [this] { Timer1_Timer(1); });
     }
     m_timer1_1->start(3000);
-    m_oMenu[7]->setEnabled(true);
-    g.history.reset();
-    m_fMenu[1]->setEnabled(true);
-    m_fMenu[0]->setText(QStringLiteral("GiveUp(&G)"));
 }
 
 void Form1::paletteSwitch() {
-    TileGame& g = *m_game;
     BusyScope busy(m_busy);
-    if (!g.palette.loaded()) C_Select();
-    m_oMenu[10]->setChecked(!m_oMenu[10]->isChecked());
-    const tiles::ColorPalette old = g.palette;
-    C_Select();
-    tiles::remapColours(g.board, old, g.palette);
-    showBoard();
+    m_game.switchPalette(paletteReader());
+    showBoard(m_game.board());
 }
 
 void Form1::Img1_MouseMove(int index) {
-    if (index < 0 || index >= m_game->board.size()) return;
+    if (!m_game.board().contains(index)) return;
     setWindowTitle(kTitle + " - " +
-                   QString::fromStdString(tiles::C_col(m_game->board, index, m_game->palette, m_game->pieceNames)));
+                   QString::fromStdString(tiles::C_col(m_game.board(), index, m_game.palette(), m_game.pieceNames())));
 }
 
 void Form1::Img1_DblClick(int index) {
-    TileGame& g = *m_game;
-    if (m_playState != 0 || m_busy || index < 0 || index >= g.board.size()) return;
-    m_playState = 2;
+    if (m_busy) return;
+    // The hourglass stays up for the whole move, the stuck notice included.
+    std::optional<BusyScope> busy(std::in_place, m_busy);
+    const tiles::RemovalStart start = m_game.beginRemoval(index);
+    if (!start.removed) return;
 
-    tiles::Snapshot snapshot = tiles::takeSnapshot(g.board, g.palette, m_score);
-    tiles::RemovalResult r;
-    {
-        BusyScope busy(m_busy);
-        int32_t score = m_score;
-        r = tiles::removeGroup(g.board, index, score);
-        if (!r.removed) {
-            m_playState = 0;
-            return;
-        }
-        m_score = score;
-
-        // Show the board after the fall, with its sounds, then close up column by column.
-        const tiles::TileBoard final = g.board;
-        g.board = r.afterFall;
-        showBoard();
-        play(tiles::SoundRemove);
-        for (std::size_t k = 0; k < r.fallenColumns.size(); ++k) play(tiles::SoundFall);
-        for (const tiles::CloseUpStep& step : r.closeUp) {
-            tiles::applyCloseUpStep(g.board, step);
-            showBoard();
-            play(tiles::SoundCloseUp);
-            QCoreApplication::processEvents();
-        }
-        g.board = final;
-        showBoard();
-        Score();
+    // Show the board after the fall, with its sounds, then close up column by column.
+    tiles::TileBoard shown = start.steps.afterFall;
+    showBoard(shown);
+    play(tiles::SoundRemove);
+    for (std::size_t k = 0; k < start.steps.fallenColumns.size(); ++k) play(tiles::SoundFall);
+    for (const tiles::CloseUpStep& step : start.steps.closeUp) {
+        tiles::applyCloseUpStep(shown, step);
+        showBoard(shown);
+        play(tiles::SoundCloseUp);
+        QCoreApplication::processEvents();
     }
+    showBoard(m_game.board());
+    Score();
 
-    // The board has settled: the notices and the High Score window show the normal pointer.
-    if (r.cleared) {
-        m_playState = 0;
+    const tiles::RemovalEnd end = m_game.settleRemoval();
+    if (end.cleared) {
+        // The ranking and the High Score window show the normal pointer.
+        busy.reset();
         clearedBoard();
-    } else {
-        stuckTest();
-        g.history.push(std::move(snapshot));
+    } else if (end.stuck) {
+        stuckNotice(end.clearRate);
     }
-    m_playState = 0;
+    m_game.endRemoval();
+    mirrorPhase();
 }
 
-void Form1::stuckTest() {
-    TileGame& g = *m_game;
-    if (!tiles::isStuck(g.board, g.palette)) return;
+void Form1::stuckNotice(int clearRate) {
     play(tiles::SoundStuck);
     m_p.dialogs->messageBox(QStringLiteral("手詰まりです") + "\r\r" + QStringLiteral("クリア率 ： ") +
-                                QString::number(tiles::clearRate(g.board)) + " %",
+                                QString::number(clearRate) + " %",
                             mb::OKOnly | mb::Exclamation, "Mavrin");
-    if (m_timer1_0->isActive()) g.clockStoppedByStuck = true;
-    m_timer1_0->stop();
 }
 
 void Form1::undo() {
-    TileGame& g = *m_game;
-    // Not while a target is being chosen or a removal runs.
-    if (m_playState != 0 || m_busy) return;
-    auto snap = g.history.pop();
-    if (!snap) return;
-    tiles::restore(g.board, *snap, g.palette);
-    m_score = snap->score;
-    showBoard();
+    if (m_busy) return;
+    const tiles::UndoOutcome out = m_game.undo();
+    if (!out.undone) return;
+    showBoard(m_game.board());
     Score();
-    // The stuck notice had stopped the clock of a running game: it runs again.
-    if (g.clockStoppedByStuck && m_fMenu[0]->text() != QStringLiteral("ｽﾀｰﾄ(&S)")) {
-        g.clockStoppedByStuck = false;
-        m_timer1_0->start();
-    }
+    mirrorPhase();
 }
-
-void Form1::endTargetChoice() {}

@@ -1,4 +1,5 @@
 // How long a double-click takes in the main window on the large board, painting included.
+#include "appshell.h"
 #include "boardview.h"
 #include "fakedialogs.h"
 #include "fakelauncher.h"
@@ -8,9 +9,10 @@
 #include "inifile.h"
 #include "memoryusersettings.h"
 #include "qtpictures.h"
+#include "fixedscreen.h"
 #include "screen.h"
 #include "tempprogdir.h"
-#include "tilegame.h"
+#include "pathsetup.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -29,13 +31,15 @@ struct LargeBoardWindow {
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(14, 0))};
     std::mt19937 rng{7};
     Platform p;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<AppShell> shell;
+    Form1* form = nullptr;
 
     LargeBoardWindow() {
         p = Platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()};
         dir.write("QelWin32.ini", "[Mavrin]\r\nO_Mode=2\r\n");
-        form = std::make_unique<Form1>(p, pathsFor(dir.path()));
-        form->Form_Load();
+        shell = std::make_unique<AppShell>(p, pathsFor(dir.path()));
+        shell->start();
+        form = &shell->form1();
         form->Image3_MouseDown(0, Qt::LeftButton);
     }
 };
@@ -55,8 +59,8 @@ void doubleClick(benchmark::State& state, int columnsOfOne, int clicked) {
     Form1& f = *w.form;
     for (auto _ : state) {
         state.PauseTiming();
-        layBoard(f.game().board, f.game().palette, columnsOfOne);
-        f.game().history.reset();
+        layBoard(f.game().boardForTest(), f.game().palette(), columnsOfOne);
+        f.game().historyForTest().reset();
         f.board()->repaint();
         state.ResumeTiming();
         f.Img1_DblClick(clicked);
@@ -70,10 +74,10 @@ void BM_DoubleClickPair(benchmark::State& state) {
     Form1& f = *w.form;
     for (auto _ : state) {
         state.PauseTiming();
-        layBoard(f.game().board, f.game().palette, 0);
-        auto& b = f.game().board;
-        b[b.index(18, 5)].color = f.game().palette.color(8);
-        b[b.index(17, 5)].color = f.game().palette.color(8);
+        layBoard(f.game().boardForTest(), f.game().palette(), 0);
+        auto& b = f.game().boardForTest();
+        b[b.index(18, 5)].color = f.game().palette().color(8);
+        b[b.index(17, 5)].color = f.game().palette().color(8);
         f.board()->repaint();
         state.ResumeTiming();
         f.Img1_DblClick(b.index(18, 5));

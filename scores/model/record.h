@@ -19,12 +19,6 @@ std::string namePart(std::string_view record);
 // True when the record holds ",," at all.
 bool hasSeparator(std::string_view record);
 
-// The whole number a value text begins with: optional spaces, an optional sign, then
-// at least one digit; what follows the digits is ignored ("12abc" is 12). Values past
-// the 64-bit range stay at its limit. No number (empty, only spaces, "abc") gives nothing,
-// so such a record takes no part in the ranking.
-std::optional<long long> leadingNumber(std::string_view value);
-
 // The name as it may go into a record: control characters (line breaks, NUL, tabs) become
 // spaces, since a line break would split the record across lines of the file.
 std::string cleanName(std::string_view name);

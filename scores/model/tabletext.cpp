@@ -2,27 +2,19 @@
 #include "tabletext.h"
 
 #include "record.h"
+#include "textnum.h"
 
 namespace scores {
 
 namespace {
 
-std::string trimSpaces(const std::string& s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const auto last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
 std::string shownValue(bool points, const std::string& record)
 {
     std::string value = valuePart(record);
-    if (!leadingNumber(value))
+    if (!textnum::leadingInteger(value))
         return value;
     if (points)
-        value = trimSpaces(value);
+        value = textnum::trimmed(value, " ");
     const std::size_t width = points ? 5 : 4;
     if (value.size() < width)
         value.insert(0, width - value.size(), '0');

@@ -1,4 +1,5 @@
 // Rounding, the work area in twips, and the real screen's fallbacks.
+#include "fixedscreen.h"
 #include "screen.h"
 
 #include <gtest/gtest.h>

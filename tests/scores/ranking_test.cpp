@@ -84,19 +84,6 @@ TEST(RankTableTest, LongRecordTakesPartByItsValue)
     EXPECT_EQ(scores::rankTable({longValue + ",,x", V, V, V, V}, 2500, true).rank, 2);
 }
 
-TEST(LeadingNumberTest, ReadsTheIntegerAtTheStart)
-{
-    EXPECT_EQ(scores::leadingNumber("12abc"), 12);
-    EXPECT_EQ(scores::leadingNumber("   -7"), -7);
-    EXPECT_EQ(scores::leadingNumber("+8"), 8);
-    EXPECT_EQ(scores::leadingNumber("99999999999999"), 99999999999999LL);
-    EXPECT_EQ(scores::leadingNumber("-99999999999999999999999"), std::numeric_limits<long long>::min());
-    EXPECT_EQ(scores::leadingNumber("abc"), std::nullopt);
-    EXPECT_EQ(scores::leadingNumber(""), std::nullopt);
-    EXPECT_EQ(scores::leadingNumber("   "), std::nullopt);
-    EXPECT_EQ(scores::leadingNumber("- 5"), std::nullopt);
-}
-
 TEST(RankResultTest, FreshFileEntersBothTablesAtTheTop)
 {
     const auto r = scores::rankResult(kFresh, kFresh, 2500, 300);
@@ -123,7 +110,7 @@ TEST(RankResultTest, NothingEnteredWhenWorseEverywhere)
     EXPECT_FALSE(scores::rankResult(kPoints, kTimes, 10, 9999).entered());
 }
 
-TEST(RankNoticeTest, BuildsAndParsesBack)
+TEST(RankNoticeTest, NamesTheRanksReached)
 {
     struct Case {
         int s, t;
@@ -135,17 +122,8 @@ TEST(RankNoticeTest, BuildsAndParsesBack)
         {0, 5, "     Time No.5"},
         {0, 0, ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(scores::rankNotice(c.s, c.t), c.text);
-        EXPECT_EQ(scores::parseNotice(c.text), std::make_pair(c.s, c.t)) << c.text;
-    }
-}
-
-TEST(RankNoticeTest, ParseIgnoresSpacesAndRejectsNonRanks)
-{
-    EXPECT_EQ(scores::parseNotice("Score No.  3   Time No. 4 "), std::make_pair(3, 4));
-    EXPECT_EQ(scores::parseNotice("Score No.x     Time No.9"), std::make_pair(0, 0));
-    EXPECT_EQ(scores::parseNotice("Score No.0"), std::make_pair(0, 0));
+    for (const auto& c : cases)
+        EXPECT_EQ(scores::rankNotice(c.s, c.t), c.text) << c.s << " " << c.t;
 }
 
 TEST(AppendNameTest, NameGoesToTheEnteredRecordsOnly)

@@ -32,10 +32,6 @@ TEST(Flags, TruthWordsNumbersAndTheRest) {
 }
 
 TEST(StoredNumbers, OutOfRangeAndNonNumbersReadAsDefaults) {
-    EXPECT_EQ(sizeModeFrom(0), 0);
-    EXPECT_EQ(sizeModeFrom(2), 2);
-    EXPECT_EQ(sizeModeFrom(3), 0);
-    EXPECT_EQ(sizeModeFrom(-1), 0);
     EXPECT_EQ(gameNumFrom("1"), 1);
     EXPECT_EQ(gameNumFrom("0"), 0);
     EXPECT_EQ(gameNumFrom("abc"), 0);
@@ -43,22 +39,3 @@ TEST(StoredNumbers, OutOfRangeAndNonNumbersReadAsDefaults) {
     EXPECT_EQ(gameNumFrom("99999999999999999999"), 2147483647);
 }
 
-TEST(SizeLimits, ByScreenWidth) {
-    struct Case {
-        double width;
-        int stored;
-        bool medium, large;
-        int kept;
-    };
-    const Case cases[] = {
-        {640, 0, false, false, 0}, {640, 1, false, false, 0}, {640, 2, false, false, 0}, {699, 1, false, false, 0},
-        {700, 1, true, false, 1},  {800, 2, true, false, 0},  {999, 2, true, false, 0},  {1000, 2, true, true, 2},
-        {1024, 1, true, true, 1},
-    };
-    for (const Case& c : cases) {
-        const SizeLimits l = limitSizes(c.width, c.stored);
-        EXPECT_EQ(l.mediumEnabled, c.medium) << c.width;
-        EXPECT_EQ(l.largeEnabled, c.large) << c.width;
-        EXPECT_EQ(l.sizeMode, c.kept) << c.width << " " << c.stored;
-    }
-}

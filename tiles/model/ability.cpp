@@ -2,7 +2,7 @@
 #include "ability.h"
 
 #include "tileboard.h"
-#include "whole.h"
+#include "textnum.h"
 
 namespace tiles {
 
@@ -117,7 +117,7 @@ void useAbility(TileBoard& board, int actingCell, int targetCell, int32_t& score
         return;
     TileCell& acting = board.cell(actingCell);
     TileCell& target = board.cell(targetCell);
-    score = addSaturated(score, -int64_t{abilityCost(acting.pieceType)});
+    score = textnum::addSaturated(score, -int64_t{abilityCost(acting.pieceType)});
     std::swap(acting.color, target.color);
     acting.abilityUsed = 1;
 }

@@ -3,14 +3,14 @@
 
 #include "sizemode.h"
 #include "tilecaption.h"
-#include "whole.h"
+#include "textnum.h"
 
 namespace tiles {
 
 double cellHeightTw(double workAreaHeightTw, double frameHeightTw, double barHeightTw, int sizeMode)
 {
     const double available = workAreaHeightTw - frameHeightTw - barHeightTw;
-    return whole(available / dealTable(sizeMode).divisor);
+    return textnum::whole(available / dealTable(sizeMode).divisor);
 }
 
 double cellWidthTw(double cellHeightTw, double twipsPerPixelX, double twipsPerPixelY)
@@ -53,9 +53,9 @@ double fontPointSize(bool twoChars, const std::function<double(int pt)>& sampleW
 WindowGeometry windowGeometry(const WindowGeometryInput& in)
 {
     WindowGeometry g;
-    g.boardHeightTw = whole(in.side * in.cellHeightTw);
+    g.boardHeightTw = textnum::whole(in.side * in.cellHeightTw);
     g.top = in.workAreaTopTw;
-    g.boardWidthTw = whole(in.frameWidthTw + in.side * in.cellWidthTw + 20.0);
+    g.boardWidthTw = textnum::whole(in.frameWidthTw + in.side * in.cellWidthTw + 20.0);
     g.left = (in.screenWidthTw - g.boardWidthTw) / 2.0;
     if (g.left < 0.0)
         g.left = 0.0;

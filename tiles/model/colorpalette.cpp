@@ -2,10 +2,8 @@
 #include "colorpalette.h"
 
 #include "tileboard.h"
-#include "whole.h"
+#include "textnum.h"
 
-#include <cctype>
-#include <charconv>
 
 namespace tiles {
 
@@ -21,12 +19,6 @@ ColorPalette makeBuiltIn(const std::array<int32_t, ColorPalette::Size>& colours)
     for (int i = 0; i < ColorPalette::Size; ++i)
         entries[static_cast<size_t>(i)] = PaletteEntry{colourNames[i], colours[static_cast<size_t>(i)]};
     return ColorPalette(entries);
-}
-
-bool isBlank(char c)
-{
-    // Val skips spaces, tabs and line feeds wherever they stand in the number.
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 } // namespace
@@ -70,69 +62,12 @@ int ColorPalette::col(int32_t color) const
     return find(color).value_or(0);
 }
 
-double leadingNumber(const std::string& text)
-{
-    // Collect the characters of the number without the blanks, then let strtod read it.
-    std::string digits;
-    size_t i = 0;
-    auto skip = [&] {
-        while (i < text.size() && isBlank(text[i]))
-            ++i;
-    };
-    auto takeDigits = [&] {
-        bool any = false;
-        for (skip(); i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); skip()) {
-            digits += text[i++];
-            any = true;
-        }
-        return any;
-    };
-    skip();
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        // from_chars takes no plus sign
-        if (text[i] == '-')
-            digits += '-';
-        ++i;
-    }
-    bool mantissa = takeDigits();
-    if (i < text.size() && text[i] == '.') {
-        digits += text[i++];
-        mantissa = takeDigits() || mantissa;
-    }
-    if (!mantissa)
-        return 0.0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
-        std::string exponent = "e";
-        size_t save = i;
-        ++i;
-        skip();
-        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-            exponent += text[i++];
-        std::string before = digits;
-        digits += exponent;
-        if (!takeDigits()) {
-            digits = before;
-            i = save;
-        }
-    }
-    // from_chars, unlike strtod, does not follow the locale the window toolkit sets.
-    double result = 0.0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
-    if (error == std::errc::result_out_of_range) {
-        if (digits.find("e-") != std::string::npos)
-            return 0.0; // too small to tell from 0
-        return digits[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
-    (void)end;
-    return error == std::errc() ? result : 0.0;
-}
-
 std::optional<PaletteEntry> parsePaletteEntry(const std::string& value)
 {
     const size_t semicolon = value.find(';');
     if (value.empty() || semicolon == std::string::npos)
         return std::nullopt;
-    const double number = whole(leadingNumber(value.substr(semicolon + 1)));
+    const double number = textnum::whole(textnum::basicVal(value.substr(semicolon + 1)));
     // A colour is 24 bits; anything else (also an infinite or huge value) cannot be shown.
     if (!(number >= 0.0 && number <= 16777215.0))
         return std::nullopt;

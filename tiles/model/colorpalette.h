@@ -50,10 +50,6 @@ private:
 // no ";", an empty value, or a colour outside 0..16777215 after rounding.
 std::optional<PaletteEntry> parsePaletteEntry(const std::string& value);
 
-// The decimal number at the start of the text, spaces skipped anywhere, as the old
-// BASIC Val reads it; text that does not begin with a number gives 0.
-double leadingNumber(const std::string& text);
-
 // Loads the palette in place, entry by entry. readValue(i) returns the settings value
 // of key "<i+1>C" (already cut at NUL); the caller may let window events run inside it,
 // and meanwhile the entries already read are in place. An incomplete set is replaced

@@ -22,17 +22,6 @@ std::string timeText(int seconds)
     return s;
 }
 
-std::vector<int> changedPositions(const std::string& shown, const std::string& next, int width)
-{
-    std::vector<int> changed;
-    for (int p = 0; p < width && static_cast<size_t>(p) < next.size(); ++p) {
-        const size_t q = static_cast<size_t>(p);
-        if (q >= shown.size() || shown[q] != next[q])
-            changed.push_back(p);
-    }
-    return changed;
-}
-
 int nextClockValue(int seconds)
 {
     return seconds == 9999 ? 1 : seconds + 1;

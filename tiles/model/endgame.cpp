@@ -3,7 +3,7 @@
 
 #include "colorpalette.h"
 #include "tileboard.h"
-#include "whole.h"
+#include "textnum.h"
 
 #include <array>
 
@@ -34,7 +34,7 @@ int clearRate(const TileBoard& board)
     if (board.size() == 0)
         return 0;
     const int hidden = board.size() - board.occupiedCount();
-    return static_cast<int>(whole(hidden * 100.0 / board.size()));
+    return static_cast<int>(textnum::whole(hidden * 100.0 / board.size()));
 }
 
 } // namespace tiles

@@ -1,7 +1,7 @@
 // Group removal: group search, gravity, column close-up and scoring of one double-click.
 #include "removal.h"
 
-#include "whole.h"
+#include "textnum.h"
 
 #include <algorithm>
 
@@ -101,7 +101,7 @@ int32_t groupGain(int n)
         bonus = int64_t{n} * 100;
     else if (n >= 6)
         bonus = int64_t{n} * 50;
-    return saturate32(base + bonus);
+    return textnum::saturate32(base + bonus);
 }
 
 int32_t columnBonus(int h)
@@ -109,7 +109,7 @@ int32_t columnBonus(int h)
     if (h <= 0)
         return 0;
     const int64_t hh = h;
-    return saturate32(hh * hh * hh * 100 + hh * 1000);
+    return textnum::saturate32(hh * hh * hh * 100 + hh * 1000);
 }
 
 void applyCloseUpStep(TileBoard& board, const CloseUpStep& step)
@@ -162,7 +162,7 @@ RemovalResult removeGroup(TileBoard& board, int clicked, int32_t& score)
     result.groupCells = std::move(group);
     result.sounds.push_back(SoundRemove);
     result.gain = groupGain(result.n);
-    score = addSaturated(score, result.gain);
+    score = textnum::addSaturated(score, result.gain);
 
     for (int c = leftmost; c <= rightmost; ++c) {
         if (letColumnFall(board, c)) {
@@ -188,7 +188,7 @@ RemovalResult removeGroup(TileBoard& board, int clicked, int32_t& score)
         }
     }
     result.columnBonus = columnBonus(result.newlyEmptied);
-    score = addSaturated(score, result.columnBonus);
+    score = textnum::addSaturated(score, result.columnBonus);
     result.cleared = board.allColumnsEmpty();
 
     if (result.newlyEmptied > 0 && firstToMove >= 0) {

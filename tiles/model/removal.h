@@ -1,19 +1,13 @@
 // Group removal: group search, gravity, column close-up and scoring of one double-click.
 #pragma once
 
+#include "soundslot.h"
 #include "tileboard.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace tiles {
-
-// Indices into the game's sound table.
-constexpr int SoundRemove = 14;  // Snd_3
-constexpr int SoundFall = 15;    // Snd_4
-constexpr int SoundCloseUp = 16; // Snd_5
-constexpr int SoundCleared = 17; // Snd_6
-constexpr int SoundStuck = 18;   // Snd_7
 
 struct CloseUpStep {
     int fromColumn = 0;

@@ -49,32 +49,5 @@ TEST(NextClockValue, CountsToNineThousandNineHundredNinetyNineThenOne)
     EXPECT_EQ(timeText(nextClockValue(9999)), "00001");
 }
 
-struct ChangeCase {
-    const char* name;
-    std::string shown;
-    std::string next;
-    int width;
-    std::vector<int> changed;
-};
-
-class ChangedPositionsTable : public ::testing::TestWithParam<ChangeCase> {};
-
-TEST_P(ChangedPositionsTable, Finds)
-{
-    const ChangeCase& c = GetParam();
-    EXPECT_EQ(changedPositions(c.shown, c.next, c.width), c.changed);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ChangedPositionsTable,
-    ::testing::Values(ChangeCase{"FirstDrawingSetsAll", "", "00000000", 8, {0, 1, 2, 3, 4, 5, 6, 7}},
-                      ChangeCase{"SameTextNothing", "00000040", "00000040", 8, {}},
-                      ChangeCase{"TwoDigits", "00000040", "00000100", 8, {5, 6}},
-                      ChangeCase{"MinusSign", "00003900", "-0003900", 8, {0}},
-                      ChangeCase{"ShorterShownCountsAsDifferent", "0000", "00001", 5, {4}},
-                      ChangeCase{"OnlyTheFirstEightOfLongScores", "12345678", "123456789", 8, {}},
-                      ChangeCase{"ClockWrap", "09999", "00001", 5, {1, 2, 3, 4}}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.name); });
-
 } // namespace
 } // namespace tiles

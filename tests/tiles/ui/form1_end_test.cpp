@@ -5,7 +5,7 @@
 #include "digitbox.h"
 #include "form2.h"
 #include "startface.h"
-#include "tilegame.h"
+#include "tilesmodel.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -27,29 +27,29 @@ void allButOne(tiles::TileBoard& board, int32_t a, int32_t b) {
 TEST_F(Form1Fixture, StuckBoardIsReportedWithItsClearRateAndStaysOpen) {
     Form1& f = start();
     dealNow();
-    const auto& pal = f.game().palette;
-    allButOne(f.game().board, pal.color(0), pal.color(1));
+    const auto& pal = f.game().palette();
+    allButOne(f.game().boardForTest(), pal.color(0), pal.color(1));
     sound.clear();
     f.Img1_DblClick(0);
-    ASSERT_EQ(f.game().board.occupiedCount(), 1);
+    ASSERT_EQ(f.game().board().occupiedCount(), 1);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("手詰まりです\r\rクリア率 ： 99 %"));
     EXPECT_EQ(dialogs.messages[0].style, mb::OKOnly | mb::Exclamation);
     EXPECT_FALSE(f.timer1(0)->isActive());
     EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("GiveUp(&G)"));
     EXPECT_TRUE(f.fMenu(1)->isEnabled());
-    EXPECT_EQ(f.game().history.size(), 1u);
+    EXPECT_EQ(f.game().history().size(), 1u);
     // Undo leads back to a board that is not stuck, and the clock runs again.
     f.FMenu_Click(1);
-    EXPECT_EQ(f.game().board.occupiedCount(), 121);
+    EXPECT_EQ(f.game().board().occupiedCount(), 121);
     EXPECT_TRUE(f.timer1(0)->isActive());
 }
 
 TEST_F(Form1Fixture, StuckNoticeRepeatsAfterEveryLaterMove) {
     Form1& f = start();
     dealNow();
-    const auto& pal = f.game().palette;
-    auto& b = f.game().board;
+    const auto& pal = f.game().palette();
+    auto& b = f.game().boardForTest();
     // Columns 0-1 colour 0 with a lone colour-1 tile in column 0; columns 2-3 colour 2; the rest colour 3.
     for (int i = 0; i < b.size(); ++i) {
         const int c = b.column(i);
@@ -62,14 +62,14 @@ TEST_F(Form1Fixture, StuckNoticeRepeatsAfterEveryLaterMove) {
     EXPECT_FALSE(f.timer1(0)->isActive());
     f.Img1_DblClick(b.index(10, 2));    // removes the colour-2 block: still stuck
     EXPECT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_EQ(f.game().history.size(), 2u);
+    EXPECT_EQ(f.game().history().size(), 2u);
 }
 
 TEST_F(Form1Fixture, TwoTilesOfAColourLeftAreNotStuck) {
     Form1& f = start();
     dealNow();
-    const auto& pal = f.game().palette;
-    auto& b = f.game().board;
+    const auto& pal = f.game().palette();
+    auto& b = f.game().boardForTest();
     allButOne(b, pal.color(0), pal.color(1));
     b[b.size() - 1].color = pal.color(1);   // bottom-right, far from the other
     f.Img1_DblClick(0);
@@ -111,7 +111,7 @@ TEST_F(Form1Fixture, ClearedBoardOpensTheEntryFormAndStoresTheName) {
     });
     sound.clear();
     f.Img1_DblClick(60);
-    EXPECT_EQ(f.game().board.occupiedCount(), 0);
+    EXPECT_EQ(f.game().board().occupiedCount(), 0);
     EXPECT_EQ(notice, "     Score No.1     Time No.1");
     EXPECT_TRUE(enterMovedFocus);
     EXPECT_TRUE(emptyOkIgnored);
@@ -122,15 +122,15 @@ TEST_F(Form1Fixture, ClearedBoardOpensTheEntryFormAndStoresTheName) {
     EXPECT_EQ(ReadIniText(ini, "Score1", "No5", "", 999, paths.scoreDat), "2000,,Velmo");
     // The displays keep the result; the game is idle with the running face still shown.
     EXPECT_EQ(f.scoreBox()->shownText(), "2147483647");
-    EXPECT_EQ(f.score(), 0);
+    EXPECT_EQ(f.game().score(), 0);
     EXPECT_FALSE(f.fMenu(1)->isEnabled());
     EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("ｽﾀｰﾄ(&S)"));
     EXPECT_TRUE(f.startFace(1)->isVisible());
     EXPECT_FALSE(f.startFace(0)->isVisible());
     EXPECT_FALSE(f.timer1(0)->isActive());
-    EXPECT_TRUE(f.game().history.empty());
+    EXPECT_TRUE(f.game().history().empty());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mavrin V3.0 [小]"));
-    EXPECT_EQ(f.playState(), 0);
+    EXPECT_EQ(f.game().playState(), 0);
 }
 
 TEST_F(Form1Fixture, ClearedBoardThatEntersNoTableShowsTheViewForm) {
@@ -148,7 +148,7 @@ TEST_F(Form1Fixture, ClearedBoardThatEntersNoTableShowsTheViewForm) {
     EXPECT_EQ(view->windowTitle(), "Score No.6 : 2147483647   Time No.6 : 0");
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(dir.read("Mavrin.dat"), dat);   // nothing written
-    EXPECT_EQ(f.score(), 2147483647);          // keeps its value
+    EXPECT_EQ(f.game().score(), 2147483647);          // keeps its value
     EXPECT_FALSE(f.fMenu(1)->isEnabled());
     EXPECT_TRUE(f.startFace(1)->isVisible());
     view->close();

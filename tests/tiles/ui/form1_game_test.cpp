@@ -4,7 +4,7 @@
 #include "boardview.h"
 #include "digitbox.h"
 #include "startface.h"
-#include "tilegame.h"
+#include "tilesmodel.h"
 
 #include <QAction>
 #include <QTimer>
@@ -32,7 +32,7 @@ TEST_F(Form1Fixture, DealShowsEveryCellAndRuns) {
     Form1& f = start();
     dealNow();
     EXPECT_EQ(shownCells(), 121);
-    EXPECT_EQ(f.game().board.side(), 11);
+    EXPECT_EQ(f.game().board().side(), 11);
     EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("GiveUp(&G)"));
     EXPECT_TRUE(f.fMenu(1)->isEnabled());
     EXPECT_TRUE(f.timer1(0)->isActive());
@@ -40,7 +40,7 @@ TEST_F(Form1Fixture, DealShowsEveryCellAndRuns) {
     EXPECT_FALSE(f.startFace(0)->isVisible());
     EXPECT_FALSE(f.board()->coverShown());
     EXPECT_TRUE(f.board()->hasBackground());
-    EXPECT_EQ(f.playState(), 0);
+    EXPECT_EQ(f.game().playState(), 0);
     // Squares sit edge to edge in rows of eleven, below the bar, inside the window.
     const auto& cells = f.board()->cells();
     EXPECT_EQ(cells[1].rect.left(), cells[0].rect.right() + 1);
@@ -74,8 +74,8 @@ TEST_F(Form1Fixture, InputDuringTheRevealIsRefused) {
     });
     dealNow();
     EXPECT_EQ(tries, 1);
-    EXPECT_EQ(f.game().board, expected);
-    EXPECT_EQ(f.sizeMode(), 0);
+    EXPECT_EQ(f.game().board(), expected);
+    EXPECT_EQ(f.game().options().sizeMode, 0);
     EXPECT_TRUE(f.oMenu(3)->isChecked());
     EXPECT_FALSE(f.oMenu(4)->isChecked());
     EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("GiveUp(&G)"));
@@ -87,7 +87,7 @@ TEST_F(Form1Fixture, SizeItemDealsThatSizeAtOnce) {
     Form1& f = start();
     dealNow();
     f.OMenu_Click(4);
-    EXPECT_EQ(f.sizeMode(), 1);
+    EXPECT_EQ(f.game().options().sizeMode, 1);
     EXPECT_EQ(shownCells(), 225);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(f.oMenu(4)->isChecked());
@@ -99,9 +99,9 @@ TEST_F(Form1Fixture, StartButtonIsDeadForThreeSecondsAfterADeal) {
     dealNow();
     EXPECT_FALSE(f.startFace(1)->isEnabled());
     // A press on the dead face does not deal again.
-    const auto before = f.game().board;
+    const auto before = f.game().board();
     QTest::mouseClick(f.startFace(1), Qt::LeftButton);
-    EXPECT_EQ(f.game().board, before);
+    EXPECT_EQ(f.game().board(), before);
     ASSERT_TRUE(f.timer1(1) && f.timer1(1)->isActive());
     EXPECT_EQ(f.timer1(1)->interval(), 3000);
     f.Timer1_Timer(1);
@@ -133,19 +133,19 @@ TEST_F(Form1Fixture, GiveUpQuestionOnOtherButtons) {
 TEST_F(Form1Fixture, DoubleClickRemovesTheGroupAndScores) {
     Form1& f = start();
     dealNow();
-    const tiles::TileBoard before = f.game().board;
+    const tiles::TileBoard before = f.game().board();
     const int cell = cellWithPartner(before);
     ASSERT_GE(cell, 0);
     const auto group = tiles::findGroup(before, cell);
     sound.clear();
     f.Img1_DblClick(cell);
-    EXPECT_EQ(f.game().board.occupiedCount(), 121 - static_cast<int>(group.size()));
+    EXPECT_EQ(f.game().board().occupiedCount(), 121 - static_cast<int>(group.size()));
     EXPECT_EQ(shownCells(), 121 - static_cast<int>(group.size()));
-    EXPECT_GE(f.score(), tiles::groupGain(static_cast<int>(group.size())));
-    EXPECT_EQ(f.scoreBox()->shownText(), QString::fromStdString(tiles::scoreText(f.score())));
-    EXPECT_EQ(f.game().history.size(), 1u);
+    EXPECT_GE(f.game().score(), tiles::groupGain(static_cast<int>(group.size())));
+    EXPECT_EQ(f.scoreBox()->shownText(), QString::fromStdString(tiles::scoreText(f.game().score())));
+    EXPECT_EQ(f.game().history().size(), 1u);
     EXPECT_TRUE(sound.calls.empty());   // no sound files set: nothing to play
-    EXPECT_EQ(f.playState(), 0);
+    EXPECT_EQ(f.game().playState(), 0);
     EXPECT_FALSE(f.busy());
 }
 
@@ -157,8 +157,8 @@ TEST_F(Form1Fixture, RemovalPlaysItsSoundsInOrderOnlyWithSoundOn) {
                   dir.file("s5.wav").toUtf8() + "\r\n");
     Form1& f = start();
     dealNow();
-    const int cell = cellWithPartner(f.game().board);
-    tiles::TileBoard copy = f.game().board;
+    const int cell = cellWithPartner(f.game().board());
+    tiles::TileBoard copy = f.game().board();
     int32_t s = 0;
     const auto expected = tiles::removeGroup(copy, cell, s);
     sound.clear();
@@ -176,85 +176,85 @@ TEST_F(Form1Fixture, RemovalPlaysItsSoundsInOrderOnlyWithSoundOn) {
     writeSettings("[Sound]\r\nSnd_3=" + dir.file("s3.wav").toUtf8() + "\r\n");
     f.OMenu_Click(3);
     sound.clear();
-    f.Img1_DblClick(cellWithPartner(f.game().board));
+    f.Img1_DblClick(cellWithPartner(f.game().board()));
     ASSERT_EQ(sound.calls.size(), 1u);
     EXPECT_EQ(sound.calls[0].name, dir.file("s3.wav"));
     // Sound off: silence.
     f.OMenu_Click(11);
     sound.clear();
-    f.Img1_DblClick(cellWithPartner(f.game().board));
+    f.Img1_DblClick(cellWithPartner(f.game().board()));
     EXPECT_TRUE(sound.calls.empty());
 }
 
 TEST_F(Form1Fixture, LoneTileChangesNothing) {
     Form1& f = start();
     dealNow();
-    const int cell = loneCell(f.game().board);
+    const int cell = loneCell(f.game().board());
     ASSERT_GE(cell, 0);
-    const auto before = f.game().board;
+    const auto before = f.game().board();
     sound.clear();
     f.Img1_DblClick(cell);
-    EXPECT_EQ(f.game().board, before);
-    EXPECT_EQ(f.score(), 0);
-    EXPECT_TRUE(f.game().history.empty());
+    EXPECT_EQ(f.game().board(), before);
+    EXPECT_EQ(f.game().score(), 0);
+    EXPECT_TRUE(f.game().history().empty());
     EXPECT_TRUE(sound.calls.empty());
-    EXPECT_EQ(f.playState(), 0);
+    EXPECT_EQ(f.game().playState(), 0);
 }
 
 TEST_F(Form1Fixture, UndoGoesBackToTheDeal) {
     Form1& f = start();
     dealNow();
-    const tiles::TileBoard dealt = f.game().board;
+    const tiles::TileBoard dealt = f.game().board();
     int moves = 0;
     for (int k = 0; k < 5; ++k) {
-        const int cell = cellWithPartner(f.game().board);
+        const int cell = cellWithPartner(f.game().board());
         if (cell < 0) break;
         f.Img1_DblClick(cell);
         ++moves;
     }
     ASSERT_GT(moves, 1);
-    ASSERT_GT(f.score(), 0);
+    ASSERT_GT(f.game().score(), 0);
     for (int k = 0; k < moves; ++k) f.fMenu(1)->trigger();
-    EXPECT_EQ(f.game().board, dealt);
-    EXPECT_EQ(f.score(), 0);
+    EXPECT_EQ(f.game().board(), dealt);
+    EXPECT_EQ(f.game().score(), 0);
     EXPECT_EQ(f.scoreBox()->shownText(), "00000000");
     EXPECT_EQ(shownCells(), 121);
     // An empty history: Undo does nothing and stays enabled.
     f.fMenu(1)->trigger();
-    EXPECT_EQ(f.game().board, dealt);
+    EXPECT_EQ(f.game().board(), dealt);
     EXPECT_TRUE(f.fMenu(1)->isEnabled());
 }
 
 TEST_F(Form1Fixture, UndoAfterPaletteSwitchUsesTheNewColours) {
     Form1& f = start();
     dealNow();
-    const int cell = cellWithPartner(f.game().board);
+    const int cell = cellWithPartner(f.game().board());
     f.Img1_DblClick(cell);
     f.OMenu_Click(10);   // pale -> vivid
     EXPECT_TRUE(f.oMenu(10)->isChecked());
-    for (int i = 0; i < f.game().board.size(); ++i) {
-        if (f.game().board[i].occupied) {
-            EXPECT_TRUE(tiles::ColorPalette::vivid().find(f.game().board[i].color).has_value()) << i;
+    for (int i = 0; i < f.game().board().size(); ++i) {
+        if (f.game().board()[i].occupied) {
+            EXPECT_TRUE(tiles::ColorPalette::vivid().find(f.game().board()[i].color).has_value()) << i;
         }
     }
     f.FMenu_Click(1);
-    for (int i = 0; i < f.game().board.size(); ++i)
-        EXPECT_TRUE(tiles::ColorPalette::vivid().find(f.game().board[i].color).has_value()) << i;
-    EXPECT_EQ(f.game().board.occupiedCount(), 121);
+    for (int i = 0; i < f.game().board().size(); ++i)
+        EXPECT_TRUE(tiles::ColorPalette::vivid().find(f.game().board()[i].color).has_value()) << i;
+    EXPECT_EQ(f.game().board().occupiedCount(), 121);
 }
 
 TEST_F(Form1Fixture, TitleNamesPieceAndColourUnderTheMouse) {
     writeSettings("[Icon]\r\nIcon_1=\x8f\x97\x89\xa4\r\nIcon_4=\xb6\xde\xdd\r\n");   // 女王 and ｶﾞﾝ in CP932
     Form1& f = start();
     dealNow();
-    const auto& b = f.game().board;
+    const auto& b = f.game().boardForTest();
     const int queen = 60;
     ASSERT_EQ(b[queen].pieceType, 1);
     const QPoint centre = f.board()->cells()[queen].rect.center();
     QTest::mouseMove(f.board(), centre);
     QMouseEvent move(QEvent::MouseMove, centre, f.board()->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(f.board(), &move);
-    const QString colour = QString::fromStdString(f.game().palette.name(f.game().palette.col(b[queen].color)));
+    const QString colour = QString::fromStdString(f.game().palette().name(f.game().palette().col(b[queen].color)));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mavrin V3.0 - 女王 / ") + colour + " -");
     f.Img1_MouseMove(28);
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("Mavrin V3.0 - ｶﾞﾝ / ")));
@@ -270,10 +270,10 @@ TEST_F(Form1Fixture, BadSettingsFallBackQuietly) {
     dealNow();
     EXPECT_EQ(shownCells(), 121);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(f.game().palette, tiles::ColorPalette::pale());
-    EXPECT_FALSE(f.game().pictureFromFile[0]);
-    EXPECT_FALSE(f.game().imgDef[0].isNull());
-    EXPECT_TRUE(f.game().soundFiles[tiles::SoundRemove].isEmpty());
+    EXPECT_EQ(f.game().palette(), tiles::ColorPalette::pale());
+    EXPECT_FALSE(f.resources().pictureFromFile[0]);
+    EXPECT_FALSE(f.resources().imgDef[0].isNull());
+    EXPECT_TRUE(f.resources().soundFiles[tiles::SoundRemove].isEmpty());
     EXPECT_TRUE(f.board()->hasBackground());
 }
 
@@ -287,9 +287,9 @@ TEST_F(Form1Fixture, SettingsPaletteAndPicturesAreUsed) {
     writeSettings(s);
     Form1& f = start();
     dealNow();
-    EXPECT_EQ(f.game().palette.color(8), 9000);
-    EXPECT_EQ(f.game().palette.name(0), "c1");
-    ASSERT_TRUE(f.game().pictureFromFile[0]);
+    EXPECT_EQ(f.game().palette().color(8), 9000);
+    EXPECT_EQ(f.game().palette().name(0), "c1");
+    ASSERT_TRUE(f.resources().pictureFromFile[0]);
     EXPECT_EQ(f.board()->cells()[60].picture->pixelColor(2, 2), QColor(Qt::red));
 }
 

@@ -1,4 +1,4 @@
-// A main window on fake services in a temporary program folder.
+// The program's windows, started by the shell on fake services in a temporary program folder.
 #include "form1fixture.h"
 
 #include "boardview.h"
@@ -11,15 +11,16 @@ Form1Fixture::Form1Fixture()
       paths(pathsFor(dir.path())) {}
 
 Form1Fixture::~Form1Fixture() {
-    if (form) {
-        if (form->form3()) form->form3()->hide();
-        form->hide();
+    if (shell) {
+        shell->form3().hide();
+        shell->form1().hide();
     }
 }
 
 Form1& Form1Fixture::start() {
-    form = std::make_unique<Form1>(platform, paths);
-    form->Form_Load();
+    shell = std::make_unique<AppShell>(platform, paths);
+    shell->start();
+    form = &shell->form1();
     return *form;
 }
 

@@ -1,7 +1,8 @@
-// A main window on fake services in a temporary program folder.
+// The program's windows, started by the shell on fake services in a temporary program folder.
 #pragma once
 
-#include "apppaths.h"
+#include "appshell.h"
+#include "pathsetup.h"
 #include "fakedialogs.h"
 #include "fakelauncher.h"
 #include "fakesoundplayer.h"
@@ -11,6 +12,7 @@
 #include "memoryusersettings.h"
 #include "platform.h"
 #include "qtpictures.h"
+#include "fixedscreen.h"
 #include "screen.h"
 #include "tempprogdir.h"
 
@@ -23,8 +25,9 @@ protected:
     Form1Fixture();
     ~Form1Fixture() override;
 
-    // Builds the window and runs its start-up.
+    // Builds the windows and runs the start-up; returns the main window.
     Form1& start();
+    Form3& form3() { return shell->form3(); }
     // Writes QelWin32.ini (CRLF lines) in the program folder.
     void writeShared(const QByteArray& text);
     // Writes Mavrin.ini and names it as the settings INI.
@@ -49,5 +52,6 @@ protected:
     std::mt19937 rng{12345};
     Platform platform;
     AppPaths paths;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<AppShell> shell;
+    Form1* form = nullptr;
 };

@@ -1,4 +1,4 @@
-// Start-up, the idle top bar, the options read and written, and leaving the program.
+// Start-up, the idle top bar, the options read and written, the switch and leaving the program.
 #include "form1fixture.h"
 
 #include "boardview.h"
@@ -16,7 +16,7 @@ TEST_F(Form1Fixture, StartsIdleWithGreetingAndZeroedDisplays) {
     Form1& f = start();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mavrin V3.0 [小] - こんにちは！ -"));
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(f.form3()->isVisible());
+    EXPECT_FALSE(form3().isVisible());
     for (DigitBox* box : {f.scoreBox(), f.timeBox()})
         for (int p = 0; p < box->positions(); ++p) EXPECT_EQ(box->glyphAt(p), 0) << p;
     EXPECT_EQ(f.scoreBox()->positions() + f.timeBox()->positions(), 13);
@@ -24,7 +24,7 @@ TEST_F(Form1Fixture, StartsIdleWithGreetingAndZeroedDisplays) {
     EXPECT_FALSE(f.startFace(1)->isVisible());
     EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("ｽﾀｰﾄ(&S)"));
     EXPECT_FALSE(f.fMenu(1)->isEnabled());
-    EXPECT_EQ(f.playState(), 0);
+    EXPECT_EQ(f.game().playState(), 0);
     // Defaults without any QelWin32.ini: small board, sounds on, the rest off.
     EXPECT_TRUE(f.oMenu(3)->isChecked());
     EXPECT_FALSE(f.oMenu(9)->isChecked());
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, GreetingAtHour,
 TEST_F(Form1Fixture, StoredOptionsBecomeCheckMarks) {
     writeShared("[Mavrin]\r\nO_Mode=1\r\nView=True\r\nCPU=1\r\nSnd=False\r\n");
     Form1& f = start();
-    EXPECT_EQ(f.sizeMode(), 1);
+    EXPECT_EQ(f.game().options().sizeMode, 1);
     EXPECT_TRUE(f.oMenu(4)->isChecked());
     EXPECT_FALSE(f.oMenu(3)->isChecked());
     EXPECT_TRUE(f.oMenu(9)->isChecked());
@@ -102,7 +102,7 @@ TEST_P(ScreenWidth, NarrowScreensLimitTheSizes) {
     Form1& f = start();
     EXPECT_EQ(f.oMenu(4)->isEnabled(), c.medium);
     EXPECT_EQ(f.oMenu(5)->isEnabled(), c.large);
-    EXPECT_EQ(f.sizeMode(), c.sizeMode);
+    EXPECT_EQ(f.game().options().sizeMode, c.sizeMode);
     for (int i = 3; i <= 5; ++i) EXPECT_EQ(f.oMenu(i)->isChecked(), i == c.sizeMode + 3) << i;
     // The reset enables the borrow item again, never a size the screen cannot show.
     f.oMenu(7)->setEnabled(false);
@@ -128,7 +128,7 @@ TEST_F(Form1Fixture, BadSharedIniStartsWithDefaults) {
     for (const QByteArray& text : cases) {
         writeShared(text);
         Form1& f = start();
-        EXPECT_EQ(f.sizeMode(), 0);
+        EXPECT_EQ(f.game().options().sizeMode, 0);
         EXPECT_TRUE(f.oMenu(3)->isChecked());
         EXPECT_FALSE(f.oMenu(9)->isChecked());
         EXPECT_FALSE(f.oMenu(10)->isChecked());
@@ -165,10 +165,10 @@ TEST_F(Form1Fixture, PuzzleShownLastStartsWithThePuzzleAndKeepsIt) {
     user.preset("Qel Tools", "Mavrin", "Game_Num", "1");
     Form1& f = start();
     EXPECT_FALSE(f.isVisible());
-    ASSERT_TRUE(f.form3()->isVisible());
-    EXPECT_EQ(f.form3()->windowTitle(), "Mavrin");
+    ASSERT_TRUE(form3().isVisible());
+    EXPECT_EQ(form3().windowTitle(), "Mavrin");
     // Closing the puzzle closes the main window 100 ms later; Game_Num stays "1".
-    f.form3()->close();
+    form3().close();
     EXPECT_TRUE(f.timer2()->isActive());
     QTest::qWait(250);
     EXPECT_FALSE(f.isVisible());
@@ -180,7 +180,7 @@ TEST_F(Form1Fixture, SwitchingToThePuzzleHidesTheMainWindow) {
     Form1& f = start();
     f.OMenu_Click(0);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(f.form3()->isVisible());
+    EXPECT_TRUE(form3().isVisible());
 }
 
 TEST_F(Form1Fixture, ScoreDrawsOnlyChangedPositions) {
@@ -194,6 +194,9 @@ TEST_F(Form1Fixture, ScoreDrawsOnlyChangedPositions) {
 
 TEST_F(Form1Fixture, ClockTicksRedrawTheTime) {
     Form1& f = start();
+    f.Timer1_Timer(0);   // idle: the clock stands
+    EXPECT_EQ(f.timeBox()->shownText(), "00000");
+    dealNow();
     f.Timer1_Timer(0);
     EXPECT_EQ(f.timeBox()->shownText(), "00001");
     EXPECT_EQ(f.timeBox()->glyphAt(4), 1);

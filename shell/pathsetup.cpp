@@ -1,7 +1,8 @@
-// The program's folders and files: ProgDir, SharedIni, CfgIni, ScoreDat.
-#include "apppaths.h"
+// Finding the program's folders and files: ProgDir, SharedIni, CfgIni, ScoreDat.
+#include "pathsetup.h"
 
 #include "files.h"
+#include "scorekeys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +33,6 @@ AppPaths pathsFor(const QString& progDir) {
     AppPaths p;
     p.progDir = QelDelim(progDir);
     p.sharedIni = p.progDir + "QelWin32.ini";
-    p.scoreDat = p.progDir + "Mavrin.dat";
+    p.scoreDat = p.progDir + QString::fromLatin1(scores::kScoreFileName);
     return p;
 }

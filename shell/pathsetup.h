@@ -1,16 +1,9 @@
-// The program's folders and files: ProgDir, SharedIni, CfgIni, ScoreDat.
+// Finding the program's folders and files: ProgDir, SharedIni, CfgIni, ScoreDat.
 #pragma once
 
+#include "apppaths.h"
+
 #include <QString>
-
-class IniFile;
-
-struct AppPaths {
-    QString progDir;    // ends in "/"
-    QString sharedIni;  // ProgDir + "QelWin32.ini"
-    QString cfgIni;     // the settings INI named by Config, or empty
-    QString scoreDat;   // ProgDir + "Mavrin.dat"
-};
 
 // The folder the program keeps its files in: the executable's folder, or the per-user
 // data folder when that one cannot be written (a system-wide install), so nothing

@@ -1,5 +1,5 @@
 // Where the program keeps its files and how the settings INI is found.
-#include "apppaths.h"
+#include "pathsetup.h"
 
 #include "tempprogdir.h"
 

@@ -1,0 +1,11 @@
+// The program's folders and files: ProgDir, SharedIni, CfgIni, ScoreDat.
+#pragma once
+
+#include <QString>
+
+struct AppPaths {
+    QString progDir;    // ends in "/"
+    QString sharedIni;  // ProgDir + "QelWin32.ini"
+    QString cfgIni;     // the settings INI named by Config, or empty
+    QString scoreDat;   // ProgDir + "Mavrin.dat"
+};

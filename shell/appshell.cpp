@@ -1,0 +1,93 @@
+// Start-up, shut-down and the switch between the two games.
+#include "appshell.h"
+
+#include "clock.h"
+#include "form1.h"
+#include "form3.h"
+#include "inifile.h"
+#include "pathsetup.h"
+#include "screen.h"
+#include "startuprules.h"
+#include "twips.h"
+#include "usersettings.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTimer>
+
+namespace {
+const QString kApp = QStringLiteral("Qel Tools");
+const QString kSection = QStringLiteral("Mavrin");
+}  // namespace
+
+AppShell::AppShell(const Platform& platform, const AppPaths& paths) : m_p(platform), m_paths(paths) {}
+
+AppShell::~AppShell() {
+    // The puzzle window goes first: its closing handler must not reach a main window half gone.
+    m_form3.reset();
+    m_form1.reset();
+}
+
+tiles::TileOptions AppShell::readOptions() const {
+    tiles::TileOptions o;
+    o.sizeMode = ReadIniInt(*m_p.ini, kSection, "O_Mode", 0, m_paths.sharedIni);
+    auto flag = [this](const char* key, const char* def, bool fallback) {
+        const IniRead r = m_p.ini->readText(kSection, key, def, 9, m_paths.sharedIni);
+        return shellrules::parseFlag(r.buffer.left(r.length).toStdString(), fallback);
+    };
+    o.nameView = flag("View", "False", false);
+    o.vivid = flag("CPU", "False", false);
+    o.sound = flag("Snd", "True", true);
+    return o;
+}
+
+void AppShell::start() {
+    // The settings INI named by the shared INI.
+    const QString config = ReadIniText(*m_p.ini, kSection, "Config", "", 512, m_paths.sharedIni);
+    m_paths.cfgIni = resolveCfgIni(config, m_paths.progDir);
+
+    // Greeting by the hour of the clock.
+    const QString clockText = m_p.clock->now().time().toString("hh:mm:ss");
+    const QString greeting = QString::fromStdString(shellrules::greetingFor(clockText.toStdString()));
+
+    m_form1 = std::make_unique<Form1>(m_p, m_paths);
+    m_form1->Form_Load(readOptions(), greeting);
+    connect(m_form1.get(), &Form1::switchToPuzzle, this, &AppShell::switchToPuzzle);
+    connect(m_form1.get(), &Form1::queryUnload, this, &AppShell::shutDown);
+
+    // The first window: the one shown when the program last ended.
+    m_form3 = std::make_unique<Form3>(m_p);
+    m_form3->setOnClosedWhileVisible([this] { m_form1->timer2()->start(); });
+    const int gameNum =
+        shellrules::gameNumFrom(GetUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0").toStdString());
+    if (gameNum != 0) {
+        m_form1->hide();
+        showForm3Centred();
+    } else {
+        m_form1->show();
+    }
+    QCoreApplication::processEvents();
+}
+
+void AppShell::showForm3Centred() {
+    m_form3->move(Twips(*m_p.screen).centredInWorkArea(m_form3->frameGeometry().size()));
+    m_form3->show();
+}
+
+void AppShell::switchToPuzzle() { showForm3Centred(); }
+
+void AppShell::shutDown() {
+    const tiles::TileOptions& o = m_form1->game().options();
+    const auto tf = [](bool b) { return QString(b ? "True" : "False"); };
+    WriteIniText(*m_p.ini, kSection, "O_Mode", QString::number(o.sizeMode), m_paths.sharedIni);
+    WriteIniText(*m_p.ini, kSection, "View", tf(o.nameView), m_paths.sharedIni);
+    WriteIniText(*m_p.ini, kSection, "CPU", tf(o.vivid), m_paths.sharedIni);
+    WriteIniText(*m_p.ini, kSection, "Snd", tf(o.sound), m_paths.sharedIni);
+    if (m_form1->isVisible()) {
+        SaveUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0");
+        m_form3->close();
+    } else {
+        m_form3->hide();
+    }
+    QCoreApplication::quit();
+}

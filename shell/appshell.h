@@ -1,0 +1,44 @@
+// The top of the program: owns both game windows as peers, runs start-up and shut-down and
+// the switch between the games.
+#pragma once
+
+#include "apppaths.h"
+#include "platform.h"
+#include "tileoptions.h"
+
+#include <QObject>
+#include <memory>
+
+class Form1;
+class Form3;
+
+class AppShell : public QObject {
+    Q_OBJECT
+public:
+    // paths: ProgDir, SharedIni and ScoreDat; the settings INI is resolved at start().
+    AppShell(const Platform& platform, const AppPaths& paths);
+    ~AppShell() override;
+
+    // Start-up: the settings INI, the greeting, the stored options into the main window,
+    // the puzzle window loaded, and the window shown that was on screen when the program
+    // last ended. No game is dealt.
+    void start();
+
+    Form1& form1() { return *m_form1; }
+    Form3& form3() { return *m_form3; }
+
+    // The stored options of the colour-tile game (defaults for anything unreadable).
+    tiles::TileOptions readOptions() const;
+
+private:
+    void showForm3Centred();
+    void switchToPuzzle();
+    // The main window is closing: its options are stored, the puzzle window goes and the
+    // program ends.
+    void shutDown();
+
+    Platform m_p;
+    AppPaths m_paths;
+    std::unique_ptr<Form1> m_form1;
+    std::unique_ptr<Form3> m_form3;
+};

@@ -1,0 +1,154 @@
+// The colour-tile game as one object: board, palette, score, clock, PlayState, undo and
+// options, with every rule of a move; the window only draws and plays what it is told.
+#pragma once
+
+#include "colorpalette.h"
+#include "removal.h"
+#include "tileboard.h"
+#include "tileoptions.h"
+#include "undohistory.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tiles {
+
+// PlayState values.
+enum PlayStateValue : short { Ready = 0, ChoosingTarget = -1, Removing = 2 };
+
+// A special ability waiting for its target: the acting piece and the cells it may reach.
+struct TargetChoice {
+    int actingCell = -1;
+    std::vector<int> targets;
+};
+
+// What a double-click started: the steps to draw while PlayState is 2.
+struct RemovalStart {
+    bool accepted = false; // false: not ready, no board, or no such cell; nothing changed
+    bool removed = false;  // false: a lone tile; PlayState is back to 0
+    RemovalResult steps;   // the fall and close-up to draw, and the sounds in order
+};
+
+// How a removal ended once the board settled.
+struct RemovalEnd {
+    bool cleared = false;
+    bool stuck = false;   // some colour has one tile left: notice, then the clock stops
+    int clearRate = 0;    // for the stuck notice
+};
+
+struct UndoOutcome {
+    bool undone = false;
+    bool clockRestarted = false;
+};
+
+// The settings value "<i+1>C" of the palette set being read; may let window events run.
+using PaletteReader = std::function<std::string(int index)>;
+
+class TileGame {
+public:
+    // State.
+    const TileBoard& board() const { return m_board; }
+    const ColorPalette& palette() const { return m_palette; }
+    const UndoHistory& history() const { return m_history; }
+    int32_t score() const { return m_score; }
+    int seconds() const { return m_seconds; }
+    short playState() const { return m_playState; }
+    // A game runs from the end of a deal until it is given up or cleared.
+    bool running() const { return m_running; }
+    // The board and the running face are on screen from a deal until a give-up; a cleared
+    // board stays in view.
+    bool boardShown() const { return m_boardShown; }
+    bool clockRunning() const { return m_clockRunning; }
+    bool clockStoppedByStuck() const { return m_clockStoppedByStuck; }
+    bool undoEnabled() const { return m_running; }
+    bool borrowEnabled() const { return m_borrowEnabled; }
+    const std::optional<TargetChoice>& targetChoice() const { return m_choice; }
+    const TileOptions& options() const { return m_options; }
+    const std::vector<std::string>& pieceNames() const { return m_pieceNames; }
+    bool sizeEnabled(int sizeMode) const;
+
+    // Start-up: the stored options (a size outside 0..2 reads as small), then the sizes a
+    // screen this many pixels wide can show: below 700 only small, below 1000 no large. A
+    // size the screen cannot show falls back to small, never to medium.
+    void setOptions(const TileOptions& options);
+    void limitSizes(double screenWidthPx);
+    // The piece names read from the settings at each deal.
+    void setPieceNames(std::vector<std::string> names);
+
+    // A deal may start only while PlayState is 0.
+    bool canDeal() const { return m_playState == Ready; }
+    // Loads the palette of the colour option (the built-in one when the set is incomplete).
+    void loadPalette(const PaletteReader& read);
+    // A deal begins: a pending target choice ends, the clock stops, the old moves are gone.
+    void beginDeal();
+    // Deals a board of the chosen size with the loaded palette. PlayState stays 0.
+    void deal(std::mt19937& random);
+    // The dealt board is on screen: score and clock at 0 and running, borrow enabled, an
+    // empty history.
+    void startGame();
+
+    // Double-click: PlayState 0 -> 2, the undo snapshot taken, the group removed from the
+    // model. The window draws the steps, then calls settleRemoval and endRemoval.
+    RemovalStart beginRemoval(int cell);
+    // A cleared board ends the game (the snapshot is dropped; use resultEntered when the
+    // result went into a table); otherwise the stuck test runs and the snapshot is pushed.
+    RemovalEnd settleRemoval();
+    // PlayState back to 0; a stuck board stops the clock now, after its notice.
+    void endRemoval();
+    // The cleared game's result entered a table: score and seconds start again from 0 (the
+    // displays keep the result).
+    void resultEntered();
+
+    // Undo: nothing with an empty history, refused unless a game runs and PlayState is 0.
+    // Restarts the clock a stuck board had stopped.
+    UndoOutcome undo();
+
+    // Back to idle: a pending target choice ends, the clock stops at 0, the score is 0, the
+    // borrow item is enabled again. The board stays in the model, out of sight.
+    void giveUp();
+
+    // A board size: refused (false) unless PlayState is 0 and the screen allows the size.
+    bool chooseSize(int sizeMode);
+    // The borrow option flips only while PlayState is 0.
+    void toggleBorrow();
+    void toggleNameView() { m_options.nameView = !m_options.nameView; }
+    void toggleSound() { m_options.sound = !m_options.sound; }
+    // The colour option flips; the other set is loaded and the board recoloured.
+    void switchPalette(const PaletteReader& read);
+
+    // One clock second; false when the clock is stopped.
+    bool tick();
+
+    // Ends a pending target choice (PlayState -1 back to 0).
+    void endTargetChoice();
+
+    // For tests and benchmarks that lay out a board of their own.
+    TileBoard& boardForTest() { return m_board; }
+    UndoHistory& historyForTest() { return m_history; }
+
+private:
+    TileBoard m_board;
+    ColorPalette m_palette;
+    UndoHistory m_history;
+    TileOptions m_options;
+    std::vector<std::string> m_pieceNames = std::vector<std::string>(7);
+    int32_t m_score = 0;
+    int m_seconds = 0;
+    short m_playState = Ready;
+    bool m_running = false;
+    bool m_boardShown = false;
+    bool m_clockRunning = false;
+    bool m_clockStoppedByStuck = false;
+    bool m_borrowEnabled = true;
+    bool m_mediumEnabled = true;
+    bool m_largeEnabled = true;
+    bool m_stuckPending = false;
+    std::optional<Snapshot> m_pendingSnapshot;
+    std::optional<TargetChoice> m_choice;
+};
+
+} // namespace tiles
