@@ -16,9 +16,7 @@ ClearedGameRank rankClearedGame(IniFile& ini, const QString& path, int sizeMode,
     ClearedGameRank out;
     out.scoreRank = ranked.score.rank;
     out.timeRank = ranked.time.rank;
-    if (ranked.entered()) {
+    if (ranked.entered())
         scores::fillLists(lists, ranked);
-        out.notice = QString::fromStdString(scores::rankNotice(out.scoreRank, out.timeRank));
-    }
     return out;
 }

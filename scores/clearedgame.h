@@ -10,7 +10,6 @@ class IniFile;
 struct ClearedGameRank {
     int scoreRank = 0;   // 1..5, 0 when the points table was not entered
     int timeRank = 0;    // 1..5, 0 when the time table was not entered
-    QString notice;      // "     Score No.s     Time No.t" (the parts that apply), else empty
     bool entered() const { return scoreRank != 0 || timeRank != 0; }
 };
 

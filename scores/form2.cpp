@@ -3,18 +3,19 @@
 
 #include "highscorefile.h"
 #include "inifile.h"
-#include "platform.h"
 #include "ranking.h"
 #include "scorekeys.h"
 #include "screen.h"
 #include "tablelabel.h"
 #include "tabletext.h"
 
+#include <QCloseEvent>
+#include <algorithm>
+
 #include <QColor>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -56,18 +57,6 @@ QString shown(const QString& text)
     return s;
 }
 
-const Screen& screenOf(const Platform& p)
-{
-    static QtScreen qtScreen;
-    return p.screen ? *p.screen : qtScreen;
-}
-
-IniFile& iniOf(const Platform& p)
-{
-    static DiskIniFile disk;
-    return p.ini ? *p.ini : disk;
-}
-
 }  // namespace
 
 QPointer<Form2> Form2::s_open;
@@ -76,6 +65,7 @@ Form2::Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores
              int sizeMode, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_ini(ini),
+      m_twips(screen),
       m_screen(screen),
       m_scoreDat(scoreDat),
       m_lists(lists),
@@ -105,8 +95,9 @@ Form2::Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores
     m_command1Box = {2430, 2220, 1020, 444};
     connect(m_command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
-    // Load steps.
-    m_labelBox[0].width = textWidthTw(kSampleLine);
+    // Load steps. The tables are measured in the face they are drawn in, so the widest
+    // line they are made for shows whole.
+    m_labelBox[0].width = m_twips.xTw(m_label[0]->widthFor(kSampleLine));
     m_label[1] = makeTableLabel(QStringLiteral("Label1_1"));
     m_labelBox[1] = m_labelBox[0];
     m_labelBox[1].left = m_labelBox[0].left + m_labelBox[0].width + 20;
@@ -122,7 +113,7 @@ Form2::Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores
 
 Form2::~Form2() = default;
 
-QLabel* Form2::makeTableLabel(const QString& objectName)
+TableLabel* Form2::makeTableLabel(const QString& objectName)
 {
     auto* label = new TableLabel(this);
     label->setObjectName(objectName);
@@ -174,17 +165,23 @@ void Form2::RSiz()
 {
     m_form.height = static_cast<double>(whole(m_command1Box.bottom() + 90));
 
-    // The frame is only known once the window manager has framed the window.
+    // The frame is only known once the window manager has framed the window. The sum stays
+    // in twips (the inner width need not be whole pixels), so only the result is rounded.
     const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    const double outerWidth = m_form.width + frame.width() * m_screen.tppX();
-    const double outerHeight = m_form.height + frame.height() * m_screen.tppY();
-    m_form.left = (m_screen.widthTw() - outerWidth) / 2;
-    m_form.top = (m_screen.heightTw() - outerHeight) / 2;
+    const double outerWidth = m_form.width + m_twips.xTw(frame.width());
+    const double outerHeight = m_form.height + m_twips.yTw(frame.height());
+    // A window wider or taller than the screen keeps its title bar and left edge on it.
+    m_form.left = std::max(0.0, (m_screen.widthTw() - outerWidth) / 2);
+    m_form.top = std::max(0.0, (m_screen.heightTw() - outerHeight) / 2);
     applyGeometry();
 }
 
-void Form2::prepareEntry(const QString& notice, std::int32_t paletteColour2)
+void Form2::prepareEntry(int scoreRank, int timeRank, std::int32_t paletteColour2)
 {
+    m_mode = Mode::Entry;
+    m_scoreRank = scoreRank;
+    m_timeRank = timeRank;
+
     m_label[2] = makeTableLabel(QStringLiteral("Label1_2"));
     m_command1->setText(kOk);
 
@@ -196,7 +193,7 @@ void Form2::prepareEntry(const QString& notice, std::int32_t paletteColour2)
     m_labelBox[2].left = m_labelBox[0].left;
     m_labelBox[2].width = m_labelBox[0].width + m_labelBox[1].width;
     m_labelBox[2].height = 2 * textHeightTw(QStringLiteral("I"));
-    setLabelText(2, notice);
+    setLabelText(2, QString::fromStdString(scores::rankNotice(scoreRank, timeRank)));
 
     m_text1Box.top = m_labelBox[2].bottom() + 30;
     m_text1Box.left = m_labelBox[0].left;
@@ -215,18 +212,19 @@ void Form2::prepareEntry(const QString& notice, std::int32_t paletteColour2)
 
 void Form2::Command1_Click()
 {
-    if (m_command1->text() == kClose) {
-        close();
+    if (m_mode == Mode::View) {
+        // close() is refused (no control box), so the button ends the dialog itself.
+        accept();
         return;
     }
     const QString name = m_text1->text();
     if (name.isEmpty())
         return;
 
-    const auto [scoreRank, timeRank] = scores::parseNotice(m_labelText[2].toStdString());
-    scores::appendName(m_lists, scoreRank, timeRank, name.toStdString());
+    scores::appendName(m_lists, m_scoreRank, m_timeRank, name.toStdString());
     HighScoreFile(m_ini, m_scoreDat).store(m_sizeMode, m_lists);
 
+    m_mode = Mode::View;
     m_text1->hide();
     LabelView(QStringLiteral("1"));
     m_command1Box.left = (m_form.width - m_command1Box.width) / 2;
@@ -248,21 +246,22 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Form2::reject()
+void Form2::closeEvent(QCloseEvent* event)
 {
-    // Escape or the window manager's close: the entry form is left only through a name.
-    if (m_command1->text() == kClose)
-        QDialog::reject();
+    // The window has no control box: a close from the window manager (whose buttons some
+    // managers draw whatever the window asks for) does nothing. Command1 alone closes it,
+    // and in the entry form only after a name is stored.
+    event->ignore();
 }
 
-int Form2::px(double twips, bool across) const
+void Form2::reject()
 {
-    return static_cast<int>(whole(twips / (across ? m_screen.tppX() : m_screen.tppY())));
+    // Escape leaves neither form; see closeEvent.
 }
 
 void Form2::applyBox(QWidget* w, const Box& b) const
 {
-    w->setGeometry(px(b.left, true), px(b.top, false), px(b.width, true), px(b.height, false));
+    w->setGeometry(m_twips.boxPx(b.left, b.top, b.width, b.height));
 }
 
 void Form2::applyGeometry()
@@ -273,23 +272,23 @@ void Form2::applyGeometry()
     }
     applyBox(m_text1, m_text1Box);
     applyBox(m_command1, m_command1Box);
-    setFixedSize(px(m_form.width, true), px(m_form.height, false));
-    move(px(m_form.left, true), px(m_form.top, false));
+    setFixedSize(m_twips.sizePx(m_form.width, m_form.height));
+    move(m_twips.xPx(m_form.left), m_twips.yPx(m_form.top));
 }
 
 double Form2::textWidthTw(const QString& text) const
 {
-    return QFontMetricsF(font()).horizontalAdvance(text) * m_screen.tppX();
+    return m_twips.xTw(QFontMetricsF(font()).horizontalAdvance(text));
 }
 
 double Form2::textHeightTw(const QString&) const
 {
     // A text's height is the font's line height, whatever its characters.
-    return QFontMetricsF(font()).height() * m_screen.tppY();
+    return m_twips.yTw(QFontMetricsF(font()).height());
 }
 
-Form2* Form2::showView(const Platform& platform, scores::HighScoreLists& lists, int sizeMode, QWidget* parent,
-                       const QString& caption)
+Form2* Form2::showView(IniFile& ini, const Screen& screen, const QString& scoreDat, scores::HighScoreLists& lists,
+                       int sizeMode, QWidget* parent, const QString& caption)
 {
     if (Form2* old = s_open.data()) {
         // An entry form waiting for a name stays; nothing else can be open over it.
@@ -297,25 +296,23 @@ Form2* Form2::showView(const Platform& platform, scores::HighScoreLists& lists, 
             return old;
         delete old;
     }
-    auto* form = new Form2(iniOf(platform), screenOf(platform), HighScoreFile::pathIn(platform.progDir), lists,
-                           sizeMode, parent);
+    auto* form = new Form2(ini, screen, scoreDat, lists, sizeMode, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowTitle(caption);
     form->show();
     return form;
 }
 
-void Form2::showEntry(const Platform& platform, scores::HighScoreLists& lists, int sizeMode, const QString& notice,
-                      std::int32_t paletteColour2, QWidget* parent)
+void Form2::showEntry(IniFile& ini, const Screen& screen, const QString& scoreDat, scores::HighScoreLists& lists,
+                      int sizeMode, int scoreRank, int timeRank, std::int32_t paletteColour2, QWidget* parent)
 {
     if (Form2* old = s_open.data()) {
         if (old->isModal() && old->isVisible())
             return;
         delete old;
     }
-    auto* form = new Form2(iniOf(platform), screenOf(platform), HighScoreFile::pathIn(platform.progDir), lists,
-                           sizeMode, parent);
+    auto* form = new Form2(ini, screen, scoreDat, lists, sizeMode, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->prepareEntry(notice, paletteColour2);
+    form->prepareEntry(scoreRank, timeRank, paletteColour2);
     form->exec();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "highscorelists.h"
+#include "twips.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -10,18 +11,23 @@
 #include <cstdint>
 
 class IniFile;
-class QLabel;
+class QCloseEvent;
 class QLineEdit;
 class QPushButton;
 class Screen;
-struct Platform;
+class TableLabel;
 
 class Form2 : public QDialog {
     Q_OBJECT
 
 public:
+    // View: the tables and "Close". Entry: the rank notice, the name box and "OK"; once a
+    // name is stored the window is a view of the tables with the name.
+    enum class Mode { View, Entry };
+
     // Builds the designed window and runs the load steps (labels sized and filled, from the
     // lists when place 0 of ScoreList holds a record, else from the file at scoreDat).
+    // ini, screen and lists stay the caller's and must outlive the window.
     Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores::HighScoreLists& lists,
           int sizeMode, QWidget* parent = nullptr);
     ~Form2() override;
@@ -29,18 +35,22 @@ public:
     // The view form, not modal. Any High Score window already open is closed first, so every
     // opening starts from the designed state; it closes itself when "Close" is pressed.
     // The menu's "High Score(&H)" clears the lists first (see clearListsForMenu).
-    static Form2* showView(const Platform& platform, scores::HighScoreLists& lists, int sizeMode,
-                           QWidget* parent, const QString& caption = QStringLiteral("High Score"));
-    // The entry form after a ranked game: modal, returns when the window has closed, by then
-    // the tables with the name are stored.
-    static void showEntry(const Platform& platform, scores::HighScoreLists& lists, int sizeMode,
-                          const QString& notice, std::int32_t paletteColour2, QWidget* parent);
+    static Form2* showView(IniFile& ini, const Screen& screen, const QString& scoreDat,
+                           scores::HighScoreLists& lists, int sizeMode, QWidget* parent,
+                           const QString& caption = QStringLiteral("High Score"));
+    // The entry form after a ranked game (ranks 1..5, 0 for a table not entered): modal,
+    // returns when the window has closed, by then the tables with the name are stored.
+    static void showEntry(IniFile& ini, const Screen& screen, const QString& scoreDat,
+                          scores::HighScoreLists& lists, int sizeMode, int scoreRank, int timeRank,
+                          std::int32_t paletteColour2, QWidget* parent);
     // What "High Score(&H)" does before showing the view form: forget the ranked lists so
     // the stored tables of the current size are read.
     static void clearListsForMenu(scores::HighScoreLists& lists) { lists.clear(); }
 
     // The High Score window open now, if any.
     static Form2* current();
+
+    Mode mode() const { return m_mode; }
 
     // The text of Label1(i) as built, lines separated by CR (i = 0 points, 1 time, 2 notice).
     QString labelText(int i) const;
@@ -50,11 +60,13 @@ public:
     void LabelView(const QString& SS1);
     // Fits the height to Command1 and centres the window on the screen.
     void RSiz();
-    // Turns the loaded window into the entry form with the rank notice.
-    void prepareEntry(const QString& notice, std::int32_t paletteColour2);
+    // Turns the loaded window into the entry form: the notice names the ranks, and a
+    // confirmed name goes to these ranks of the lists.
+    void prepareEntry(int scoreRank, int timeRank, std::int32_t paletteColour2);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 public slots:
     void reject() override;
@@ -68,21 +80,25 @@ private:
     };
 
     void Command1_Click();
-    QLabel* makeTableLabel(const QString& objectName);
+    TableLabel* makeTableLabel(const QString& objectName);
     void setLabelText(int i, const QString& text);
     void applyGeometry();
     void applyBox(QWidget* w, const Box& b) const;
-    int px(double twips, bool across) const;
     double textWidthTw(const QString& text) const;
     double textHeightTw(const QString& text) const;
 
     IniFile& m_ini;
+    Twips m_twips;
     const Screen& m_screen;
     QString m_scoreDat;
     scores::HighScoreLists& m_lists;
     int m_sizeMode;
 
-    QLabel* m_label[3] = {nullptr, nullptr, nullptr};
+    Mode m_mode = Mode::View;
+    int m_scoreRank = 0;   // the ranks a confirmed name goes to (entry form)
+    int m_timeRank = 0;
+
+    TableLabel* m_label[3] = {nullptr, nullptr, nullptr};
     QString m_labelText[3];
     QLineEdit* m_text1 = nullptr;
     QPushButton* m_command1 = nullptr;

@@ -8,14 +8,6 @@
 
 HighScoreFile::HighScoreFile(IniFile& ini, QString path) : m_ini(ini), m_path(std::move(path)) {}
 
-QString HighScoreFile::pathIn(const QString& progDir)
-{
-    QString dir = progDir;
-    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir + QString::fromLatin1(scores::kScoreFileName);
-}
-
 scores::Table HighScoreFile::readTable(bool points, int sizeMode, const QString& def) const
 {
     const QString section =

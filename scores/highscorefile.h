@@ -11,9 +11,6 @@ class HighScoreFile {
 public:
     HighScoreFile(IniFile& ini, QString path);
 
-    // ProgDir followed by "Mavrin.dat".
-    static QString pathIn(const QString& progDir);
-
     // Records No1..No5 of "Score<n>" (points) or "Time<n>" with n = sizeMode + 1; a missing
     // file, section or key gives def. Values are cut to 998 bytes of CP932.
     scores::Table readTable(bool points, int sizeMode, const QString& def) const;

@@ -12,6 +12,15 @@ class TableLabel : public QLabel {
 public:
     explicit TableLabel(QWidget* parent = nullptr);
 
+    // The width in pixels the label needs to show line whole in its own font: the frame,
+    // the space kept inside it and the ink of the text, slanted overhang included.
+    int widthFor(const QString& line) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Room kept between the frame and the text, left and right.
+    static constexpr int kPadLeft = 2;
+    static constexpr int kPadRight = 1;
 };

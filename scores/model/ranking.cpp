@@ -2,6 +2,9 @@
 #include "ranking.h"
 
 #include "record.h"
+#include "textnum.h"
+
+#include <utility>
 
 namespace scores {
 
@@ -10,7 +13,7 @@ RankOutcome rankTable(Table stored, long long result, bool higherIsBetter)
     RankOutcome out;
     out.records = std::move(stored);
     for (int r = 0; r < 5; ++r) {
-        const auto value = leadingNumber(valuePart(out.records[r]));
+        const auto value = textnum::leadingInteger(valuePart(out.records[r]));
         if (!value)
             continue;
         const bool beaten = higherIsBetter ? *value < result : *value > result;
@@ -38,24 +41,6 @@ std::string rankNotice(int scoreRank, int timeRank)
     if (timeRank != 0)
         notice += "     Time No." + std::to_string(timeRank);
     return notice;
-}
-
-namespace {
-
-int rankAfter(std::string_view notice, std::string_view label)
-{
-    const auto at = notice.find(label);
-    if (at == std::string_view::npos)
-        return 0;
-    const auto n = leadingNumber(notice.substr(at + label.size()));
-    return (n && *n >= 1 && *n <= 5) ? static_cast<int>(*n) : 0;
-}
-
-}  // namespace
-
-std::pair<int, int> parseNotice(std::string_view notice)
-{
-    return {rankAfter(notice, "Score No."), rankAfter(notice, "Time No.")};
 }
 
 void appendName(HighScoreLists& lists, int scoreRank, int timeRank, std::string_view name)

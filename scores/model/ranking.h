@@ -5,7 +5,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace scores {
 
@@ -30,10 +29,6 @@ RankResult rankResult(const Table& scoreTable, const Table& timeTable, long long
 
 // "     Score No.s" then "     Time No.t", each part only for a rank other than 0.
 std::string rankNotice(int scoreRank, int timeRank);
-
-// The ranks back out of a notice: the numbers after "Score No." and "Time No." (spaces
-// ignored), 0 for a missing part or one that is no rank 1..5.
-std::pair<int, int> parseNotice(std::string_view notice);
 
 // The typed name goes after the ",," of the records that entered; ranks outside 1..5 are
 // ignored. Control characters in the name become spaces (see cleanName).

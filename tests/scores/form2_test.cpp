@@ -1,36 +1,92 @@
 // The High Score window: view form, entry form, name entry and the file it writes.
 #include "clearedgame.h"
+#include "fixedscreen.h"
 #include "form2.h"
 #include "highscorefile.h"
 #include "inifile.h"
-#include "platform.h"
-#include "screen.h"
+#include "tablelabel.h"
 #include "tempprogdir.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <cmath>
 #include <functional>
 
 namespace {
 
 using scores::Table;
 
+const std::string V = "2000,,Velmo";
+
+// A title bar and nothing else: no system menu, no minimise, maximise, close or help box,
+// asked of the window system too (the platform window, once shown).
+void expectNoControlBox(const Form2& f)
+{
+    const Qt::WindowFlags boxes = Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                  Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+    ASSERT_NE(f.windowHandle(), nullptr);
+    for (const Qt::WindowFlags flags : {f.windowFlags(), f.windowHandle()->flags()}) {
+        EXPECT_EQ(flags & boxes, Qt::WindowFlags());
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+    }
+    EXPECT_EQ(f.windowType(), Qt::Dialog);
+}
+
+// The rightmost pixel column with dark ink inside the label's frame, -1 for none.
+int rightmostInk(QLabel& label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    const QRect inside = label.contentsRect();
+    for (int x = inside.right(); x >= inside.left(); --x) {
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < 160)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// Every line of a table shows whole: the label is at least as wide as each line's advance
+// in the label's own font plus its frame, and the ink ends where it ends in a copy of the
+// label with room to spare (a slanted last letter is not cut off either).
+void expectLinesShowWhole(QLabel& table)
+{
+    const QFontMetricsF metrics(table.font());
+    for (const QString& line : table.text().split(QLatin1Char('\n'))) {
+        EXPECT_GE(table.width(), std::ceil(metrics.horizontalAdvance(line)) + 2 * table.frameWidth())
+            << table.objectName().toStdString() << ": " << line.toStdString();
+    }
+
+    TableLabel ample;
+    ample.setFrameStyle(table.frameStyle());
+    ample.setLineWidth(table.lineWidth());
+    ample.setFont(table.font());
+    ample.setPalette(table.palette());
+    ample.setAutoFillBackground(true);
+    ample.setText(table.text());
+    ample.resize(table.width() + 200, table.height());
+    const int ink = rightmostInk(table);
+    ASSERT_GT(ink, 0) << table.objectName().toStdString();
+    EXPECT_EQ(ink, rightmostInk(ample)) << table.objectName().toStdString() << ": the widest line is cut off";
+}
+
 class Form2Test : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        platform.ini = &ini;
-        platform.screen = &screen;
-        platform.progDir = dir.path();
-    }
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { delete Form2::current(); }
 
     QString datPath() const { return dir.file(QStringLiteral("Mavrin.dat")); }
@@ -38,7 +94,7 @@ protected:
 
     // Runs the entry form; act works on the open modal window, which is closed afterwards
     // in any case so a failing test cannot hang in exec().
-    void runEntry(const QString& notice, const std::function<void(Form2&)>& act, int sizeMode = 0)
+    void runEntry(const ClearedGameRank& rank, const std::function<void(Form2&)>& act, int sizeMode = 0)
     {
         bool ran = false;
         QTimer::singleShot(0, [&] {
@@ -50,9 +106,14 @@ protected:
                     form->done(0);
             }
         });
-        Form2::showEntry(platform, lists, sizeMode, notice, 0x00FFFF, nullptr);
+        Form2::showEntry(ini, screen, datPath(), lists, sizeMode, rank.scoreRank, rank.timeRank, 0x00FFFF, nullptr);
         ASSERT_TRUE(ran) << "the entry form was not modal";
         EXPECT_EQ(Form2::current(), nullptr) << "a closed window must not linger";
+    }
+
+    Form2* showView(int sizeMode, const QString& caption = QStringLiteral("High Score"))
+    {
+        return Form2::showView(ini, screen, datPath(), lists, sizeMode, nullptr, caption);
     }
 
     static QLabel* label(Form2& f, int i) { return f.findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i)); }
@@ -62,7 +123,6 @@ protected:
     TempProgDir dir;
     DiskIniFile ini;
     FixedScreen screen{1024, 768, 15.0};
-    Platform platform;
     scores::HighScoreLists lists;
 };
 
@@ -71,9 +131,10 @@ TEST_F(Form2Test, EntryStoresTheNameAndTurnsIntoAViewOfTheLists)
     const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
     ASSERT_TRUE(r.entered());
 
-    runEntry(r.notice, [&](Form2& f) {
+    runEntry(r, [&](Form2& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("High Score"));
         EXPECT_TRUE(f.isModal());
+        EXPECT_EQ(f.mode(), Form2::Mode::Entry);
         EXPECT_TRUE(label(f, 2)->isVisible());
         EXPECT_EQ(f.labelText(2), QStringLiteral("     Score No.1     Time No.1"));
         EXPECT_EQ(label(f, 2)->palette().color(QPalette::Window), QColor(0, 0, 255));
@@ -87,6 +148,7 @@ TEST_F(Form2Test, EntryStoresTheNameAndTurnsIntoAViewOfTheLists)
         command1(f)->click();
 
         EXPECT_EQ(command1(f)->text(), QStringLiteral("Close"));
+        EXPECT_EQ(f.mode(), Form2::Mode::View);
         EXPECT_FALSE(text1(f)->isVisible());
         EXPECT_TRUE(label(f, 2)->isVisible());
         EXPECT_EQ(f.labelText(2), QStringLiteral("     Score No.1     Time No.1"));
@@ -110,7 +172,7 @@ TEST_F(Form2Test, EntryStoresTheNameAndTurnsIntoAViewOfTheLists)
 TEST_F(Form2Test, EnterOnlyMovesToTheButtonAndAnEmptyNameIsRefused)
 {
     const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
-    runEntry(r.notice, [&](Form2& f) {
+    runEntry(r, [&](Form2& f) {
         QTest::keyClick(text1(f), Qt::Key_Return);
         EXPECT_EQ(f.focusWidget(), command1(f));
         command1(f)->click();   // "OK" with no name
@@ -125,6 +187,7 @@ TEST_F(Form2Test, EnterOnlyMovesToTheButtonAndAnEmptyNameIsRefused)
         EXPECT_FALSE(QFile::exists(datPath()));
 
         // Escape and closing do not leave the entry form without a name.
+        expectNoControlBox(f);
         QTest::keyClick(&f, Qt::Key_Escape);
         f.close();
         EXPECT_TRUE(f.isVisible());
@@ -143,8 +206,10 @@ TEST_F(Form2Test, NameGoesOnlyToTheTablesItEntered)
               "[Time2]\r\nNo1=100,,A\r\nNo2=200,,B\r\nNo3=300,,C\r\nNo4=400,,D\r\nNo5=500,,E\r\n"
               "[Score1]\r\nNo1=1,,Small\r\n");
     const ClearedGameRank r = rankClearedGame(ini, datPath(), 1, 7500, 900, lists);
-    ASSERT_EQ(r.notice, QStringLiteral("     Score No.3"));
-    runEntry(r.notice, [&](Form2& f) {
+    ASSERT_EQ(r.scoreRank, 3);
+    ASSERT_EQ(r.timeRank, 0);
+    runEntry(r, [&](Form2& f) {
+        EXPECT_EQ(f.labelText(2), QStringLiteral("     Score No.3"));
         EXPECT_TRUE(f.labelText(0).startsWith(QStringLiteral("  Score  < Lebel 2 >")));
         text1(f)->setText(QStringLiteral("山田 ﾀﾛｳ"));
         command1(f)->click();
@@ -159,7 +224,7 @@ TEST_F(Form2Test, NameGoesOnlyToTheTablesItEntered)
 TEST_F(Form2Test, EntryLayoutFollowsTheTables)
 {
     const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
-    runEntry(r.notice, [&](Form2& f) {
+    runEntry(r, [&](Form2& f) {
         const QRect l0 = label(f, 0)->geometry();
         const QRect l1 = label(f, 1)->geometry();
         const QRect l2 = label(f, 2)->geometry();
@@ -189,7 +254,7 @@ TEST_F(Form2Test, EntryLayoutFollowsTheTables)
 
 TEST_F(Form2Test, ViewOfAMissingFileShowsNullLines)
 {
-    Form2* f = Form2::showView(platform, lists, 2, nullptr);
+    Form2* f = showView(2);
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->isModal());
@@ -206,7 +271,7 @@ TEST_F(Form2Test, ViewOfAMissingFileShowsNullLines)
     EXPECT_TRUE(tableFont.bold() && tableFont.italic());
     EXPECT_TRUE(command1(*f)->font().bold());
     EXPECT_FALSE(command1(*f)->font().italic());
-    EXPECT_EQ(f->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint), Qt::WindowFlags());
+    expectNoControlBox(*f);
 
     // Command1 sits 50 twips under the tables, in the middle; the window ends 90 twips below it.
     const QRect b = command1(*f)->geometry();
@@ -227,7 +292,7 @@ TEST_F(Form2Test, ViewReadsTheFileWithTheCallersCaption)
     HighScoreFile(ini, datPath())
         .store(0, {{"52000,,Kay", "800,,Lu", "2000,,", "abc,,Odd", "3000,,Mo"},
                    {"95,,Kay", "12345,,Lu", "300,,", "400,,N", "500,,O"}});
-    Form2* f = Form2::showView(platform, lists, 0, nullptr, QStringLiteral("Score No.6 : 520   Time No.6 : 3450"));
+    Form2* f = showView(0, QStringLiteral("Score No.6 : 520   Time No.6 : 3450"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Score No.6 : 520   Time No.6 : 3450"));
     EXPECT_EQ(f->labelText(0), QStringLiteral("  Score  < Lebel 1 >\r     52000     Kay\r     00800     Lu\r"
                                               "     02000     \r     abc     Odd\r     03000     Mo\r"));
@@ -239,7 +304,7 @@ TEST_F(Form2Test, ListsWithAnEntryAreShownInsteadOfTheFile)
 {
     lists.scoreList = {"2600,,Mem", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo"};
     lists.timeList = {"200,,Mem", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo"};
-    Form2* f = Form2::showView(platform, lists, 0, nullptr);
+    Form2* f = showView(0);
     EXPECT_TRUE(f->labelText(0).contains(QStringLiteral("02600     Mem")));
     // The designed button place and window height stay.
     EXPECT_EQ(command1(*f)->geometry().topLeft(), QPoint(162, 148));
@@ -247,10 +312,136 @@ TEST_F(Form2Test, ListsWithAnEntryAreShownInsteadOfTheFile)
 
     QPointer<Form2> old(f);
     Form2::clearListsForMenu(lists);
-    Form2* again = Form2::showView(platform, lists, 0, nullptr);
+    Form2* again = showView(0);
     EXPECT_TRUE(old.isNull());   // a fresh window, the old one is gone
     EXPECT_EQ(Form2::current(), again);
     EXPECT_TRUE(again->labelText(0).contains(QStringLiteral("     Null     ")));
 }
 
+TEST_F(Form2Test, OnlyCloseLeavesTheViewForm)
+{
+    Form2* f = showView(0);
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_EQ(f->mode(), Form2::Mode::View);
+    expectNoControlBox(*f);
+
+    QTest::keyClick(f, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->close());   // the window manager's close ends up here
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(Form2::current(), f);
+
+    // A caption set later (the "Score No.6" view) brings no boxes back.
+    f->setWindowTitle(QStringLiteral("Score No.6 : 520   Time No.6 : 3450"));
+    expectNoControlBox(*f);
+
+    QPointer<Form2> guard(f);
+    command1(*f)->click();
+    EXPECT_FALSE(f->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(Form2Test, TheButtonFollowsTheFormNotItsCaption)
+{
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
+    runEntry(r, [&](Form2& f) {
+        // A caption reading "Close" does not let the entry form go without a name.
+        command1(f)->setText(QStringLiteral("Close"));
+        command1(f)->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.mode(), Form2::Mode::Entry);
+
+        text1(f)->setText(QStringLiteral("Cy"));
+        command1(f)->click();
+        EXPECT_EQ(f.mode(), Form2::Mode::View);
+
+        // Once stored, a caption reading "OK" does not store the name a second time.
+        command1(f)->setText(QStringLiteral("OK"));
+        command1(f)->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(read(true, 0)[0], "2500,,Cy");
+    EXPECT_EQ(read(false, 0)[0], "300,,Cy");
+}
+
+TEST_F(Form2Test, TheLongestNameShowsWholeInBothForms)
+{
+    // The widest line the tables are made for: a five-digit score and a 24-character name.
+    const std::string name = "WWWWWWW WWWWWWWWWWWWWWWW";
+    HighScoreFile(ini, datPath()).store(0, {{"99999,," + name, V, V, V, V}, {"9999,," + name, V, V, V, V}});
+
+    Form2* view = showView(0);
+    ASSERT_TRUE(view->labelText(0).contains(QString::fromStdString("     99999     " + name + "\r")));
+    expectLinesShowWhole(*label(*view, 0));
+    expectLinesShowWhole(*label(*view, 1));
+
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
+    ASSERT_TRUE(r.entered());
+    runEntry(r, [&](Form2& f) {
+        ASSERT_TRUE(f.labelText(1).contains(QString::fromStdString("     9999     " + name + "\r")));
+        expectLinesShowWhole(*label(f, 0));
+        expectLinesShowWhole(*label(f, 1));
+        // The window holds both tables.
+        EXPECT_GE(f.width(), label(f, 1)->geometry().right() + 1);
+    });
+}
+
+// The ranks given to the entry form name the tables in the notice and take the name.
+struct EntryRankCase {
+    const char* name;
+    long long score;
+    long long seconds;
+    const char* notice;
+    Table points;
+    Table times;
+};
+
+void PrintTo(const EntryRankCase& c, std::ostream* os) { *os << c.name; }
+
+class EntryRankTest : public Form2Test, public ::testing::WithParamInterface<EntryRankCase> {};
+
+const Table kStoredPoints = {"9000,,A", "8000,,B", "7000,,C", "6000,,D", "5000,,E"};
+const Table kStoredTimes = {"100,,A", "200,,B", "300,,C", "400,,D", "500,,E"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranks, EntryRankTest,
+    ::testing::Values(
+        EntryRankCase{"TimeOnly", 100, 250, "     Time No.3", kStoredPoints,
+                      {"100,,A", "200,,B", "250,,Zed", "300,,C", "400,,D"}},
+        EntryRankCase{"BothLast", 5500, 450, "     Score No.5     Time No.5",
+                      {"9000,,A", "8000,,B", "7000,,C", "6000,,D", "5500,,Zed"},
+                      {"100,,A", "200,,B", "300,,C", "400,,D", "450,,Zed"}},
+        EntryRankCase{"ScoreFirstTimeSecond", 9500, 150, "     Score No.1     Time No.2",
+                      {"9500,,Zed", "9000,,A", "8000,,B", "7000,,C", "6000,,D"},
+                      {"100,,A", "150,,Zed", "200,,B", "300,,C", "400,,D"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(EntryRankTest, NoticeAndNameFollowTheRanks)
+{
+    const EntryRankCase& c = GetParam();
+    HighScoreFile(ini, datPath()).store(1, {kStoredPoints, kStoredTimes});
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 1, c.score, c.seconds, lists);
+    runEntry(r, [&](Form2& f) {
+        EXPECT_EQ(f.labelText(2), QString::fromLatin1(c.notice));
+        text1(f)->setText(QStringLiteral("Zed"));
+        command1(f)->click();
+        EXPECT_EQ(f.labelText(2), QString::fromLatin1(c.notice));
+        command1(f)->click();
+    }, 1);
+    EXPECT_EQ(read(true, 1), c.points);
+    EXPECT_EQ(read(false, 1), c.times);
+}
+
 }  // namespace
+
+TEST_F(Form2Test, AWindowWiderThanANarrowScreenKeepsItsLeftEdgeOnIt)
+{
+    screen = FixedScreen(640, 480, 15.0);
+    Form2* f = showView(0);
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(f->width(), 640);
+    EXPECT_EQ(f->x(), 0);
+    EXPECT_GE(f->y(), 0);
+    delete f;
+}

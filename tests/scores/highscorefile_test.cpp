@@ -145,19 +145,12 @@ TEST_F(HighScoreFileTest, OversizedFileIsNeitherReadNorOverwritten)
     EXPECT_EQ(dir.read(QStringLiteral("Mavrin.dat")).size(), big.size());
 }
 
-TEST_F(HighScoreFileTest, PathFollowsTheProgramFolder)
-{
-    EXPECT_EQ(HighScoreFile::pathIn(QStringLiteral("/opt/mavrin/")), QStringLiteral("/opt/mavrin/Mavrin.dat"));
-    EXPECT_EQ(HighScoreFile::pathIn(QStringLiteral("/opt/mavrin")), QStringLiteral("/opt/mavrin/Mavrin.dat"));
-}
-
 TEST_F(HighScoreFileTest, ClearedGameOnAFreshFileEntersBothTables)
 {
     scores::HighScoreLists lists;
     const ClearedGameRank r = rankClearedGame(ini, path(), 0, 2500, 300, lists);
     EXPECT_EQ(r.scoreRank, 1);
     EXPECT_EQ(r.timeRank, 1);
-    EXPECT_EQ(r.notice, QStringLiteral("     Score No.1     Time No.1"));
     EXPECT_EQ(lists.scoreList, (Table{"2500,,", V, V, V, V}));
     EXPECT_EQ(lists.timeList, (Table{"300,,", V, V, V, V}));
     EXPECT_FALSE(QFile::exists(path()));   // ranking alone writes nothing
@@ -177,7 +170,6 @@ TEST_F(HighScoreFileTest, ClearedGameReadsTheTablesOfItsSize)
     const ClearedGameRank r = rankClearedGame(ini, path(), 2, 7000, 250, lists);
     EXPECT_EQ(r.scoreRank, 4);
     EXPECT_EQ(r.timeRank, 3);
-    EXPECT_EQ(r.notice, QStringLiteral("     Score No.4     Time No.3"));
     EXPECT_EQ(lists.scoreList, (Table{"9000,,A", "8000,,B", "7000,,C", "7000,,", "6000,,D"}));
 }
 
@@ -190,7 +182,8 @@ TEST_F(HighScoreFileTest, ResultOutsideBothTablesKeepsTheLists)
     lists.scoreList[0] = "earlier,,entry";
     const ClearedGameRank r = rankClearedGame(ini, path(), 0, 520, 3450, lists);
     EXPECT_FALSE(r.entered());
-    EXPECT_TRUE(r.notice.isEmpty());
+    EXPECT_EQ(r.scoreRank, 0);
+    EXPECT_EQ(r.timeRank, 0);
     EXPECT_EQ(lists.scoreList[0], "earlier,,entry");
 }
 

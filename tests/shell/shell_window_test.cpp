@@ -40,6 +40,10 @@ TEST_F(Form1Fixture, StartsIdleWithGreetingAndZeroedDisplays) {
     EXPECT_EQ(f.board()->width(), f.timeBox()->geometry().right() + 1);
     EXPECT_EQ(f.board()->height(), f.scoreBox()->geometry().bottom() + 1);
     EXPECT_EQ(f.scoreBox()->y(), 3);
+    // A fixed size: minimise and close in the title bar, no maximise.
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(Form1Fixture, MenuCaptionsAreTheProgramsOwn) {

@@ -1,8 +1,12 @@
 // The scripted dialogs.
 #include "fakedialogs.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 int FakeDialogs::messageBox(const QString& text, int style, const QString& title) {
-    messages.push_back({text, style, title});
+    const QCursor* pointer = QGuiApplication::overrideCursor();
+    messages.push_back({text, style, title, pointer ? pointer->shape() : Qt::ArrowCursor});
     if (!m_boxAnswers.empty()) {
         const int r = m_boxAnswers.front();
         m_boxAnswers.pop_front();

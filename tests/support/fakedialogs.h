@@ -12,6 +12,7 @@ public:
         QString text;
         int style = 0;
         QString title;
+        Qt::CursorShape pointer = Qt::ArrowCursor;   // the program's pointer while the box was up
     };
 
     int messageBox(const QString& text, int style, const QString& title) override;

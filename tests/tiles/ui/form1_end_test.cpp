@@ -35,6 +35,9 @@ TEST_F(Form1Fixture, StuckBoardIsReportedWithItsClearRateAndStaysOpen) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("手詰まりです\r\rクリア率 ： 99 %"));
     EXPECT_EQ(dialogs.messages[0].style, mb::OKOnly | mb::Exclamation);
+    // The move is still under way while the notice is up: the hourglass goes after it.
+    EXPECT_EQ(dialogs.messages[0].pointer, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(f.timer1(0)->isActive());
     EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("GiveUp(&G)"));
     EXPECT_TRUE(f.fMenu(1)->isEnabled());
