@@ -66,6 +66,13 @@ QByteArray toCp932(const QString& text) {
     return out;
 }
 
+std::optional<QByteArray> toCp932Exact(const QString& text) {
+    QStringEncoder enc(kCp932, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = enc.encode(text);
+    if (enc.hasError() || fromCp932(bytes) != text) return std::nullopt;
+    return bytes;
+}
+
 QString fromCp932(const QByteArray& bytes) {
     QStringDecoder dec(kCp932, QStringConverter::Flag::Stateless);
     return dec.decode(bytes);
@@ -93,6 +100,16 @@ int DiskIniFile::readInt(const QString& section, const QString& key, int def, co
 
 bool DiskIniFile::writeText(const QString& section, const QString& key, const QString& value,
                             const QString& path) {
+    return writeRaw(path, {IniWrite{section, key, toCp932(value)}});
+}
+
+std::optional<QByteArray> DiskIniFile::readRaw(const QString& section, const QString& key, const QString& path) {
+    const auto found = lookupInFile(section, key, path);
+    if (!found) return std::nullopt;
+    return QByteArray(found->data(), static_cast<qsizetype>(found->size()));
+}
+
+bool DiskIniFile::writeRaw(const QString& path, const std::vector<IniWrite>& writes) {
     if (path.isEmpty()) return false;
     std::string bytes;
     // A file we cannot read in full is never rewritten: that would throw away its other lines.
@@ -100,8 +117,10 @@ bool DiskIniFile::writeText(const QString& section, const QString& key, const QS
     // The file is replaced by a new one, which would slip past a read-only mark; refuse as Windows does.
     if (F_Exists(path) & 0x01) return false;
 
-    const std::string updated = inicore::update(bytes, toCp932(section).toStdString(),
-                                                toCp932(key).toStdString(), toCp932(value).toStdString());
+    std::string updated = std::move(bytes);
+    for (const IniWrite& w : writes)
+        updated = inicore::update(updated, toCp932(w.section).toStdString(), toCp932(w.key).toStdString(),
+                                  w.value.toStdString());
 
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) return false;

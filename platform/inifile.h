@@ -4,11 +4,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 // What ReadIniText hands back: the value bytes (CP932) cut to capacity - 1 and
 // padded with NULs to the capacity, and the count of value bytes copied.
 struct IniRead {
     QByteArray buffer;
     int length = 0;
+};
+
+// One key to set, its value in the file's own bytes (CP932), written as they are.
+struct IniWrite {
+    QString section;
+    QString key;
+    QByteArray value;
 };
 
 class IniFile {
@@ -20,6 +30,11 @@ public:
     // Creates file, section and key as needed; replaces the file atomically.
     virtual bool writeText(const QString& section, const QString& key, const QString& value,
                            const QString& path) = 0;
+    // The value of a key exactly as the file holds it (no capacity, no decoding), or nothing.
+    virtual std::optional<QByteArray> readRaw(const QString& section, const QString& key, const QString& path) = 0;
+    // Several keys in one replace of the file: all of them are stored or none is. False when
+    // nothing was written (a file that cannot be read in full, read-only, a folder, a full disk).
+    virtual bool writeRaw(const QString& path, const std::vector<IniWrite>& writes) = 0;
 };
 
 // The real files on disk.
@@ -30,6 +45,8 @@ public:
     int readInt(const QString& section, const QString& key, int def, const QString& path) override;
     bool writeText(const QString& section, const QString& key, const QString& value,
                    const QString& path) override;
+    std::optional<QByteArray> readRaw(const QString& section, const QString& key, const QString& path) override;
+    bool writeRaw(const QString& path, const std::vector<IniWrite>& writes) override;
 };
 
 // Turns what readText returned into the value (first n bytes when n > 0, else the
@@ -45,4 +62,6 @@ bool WriteIniText(IniFile& ini, const QString& section, const QString& key, cons
 
 // CP932 (Shift-JIS as Windows has it) both ways; characters it cannot hold become "?".
 QByteArray toCp932(const QString& text);
+// The CP932 bytes of a text that CP932 holds whole (it reads back the same), else nothing.
+std::optional<QByteArray> toCp932Exact(const QString& text);
 QString fromCp932(const QByteArray& bytes);
