@@ -8,6 +8,7 @@ namespace mb {
 // buttons
 constexpr int OKOnly = 0;
 constexpr int YesNo = 4;
+constexpr int RetryCancel = 5;
 // icons
 constexpr int Critical = 16;     // stop
 constexpr int Question = 32;
@@ -18,6 +19,8 @@ constexpr int DefaultButton1 = 0;
 constexpr int DefaultButton2 = 256;
 // results
 constexpr int OK = 1;
+constexpr int Cancel = 2;
+constexpr int Retry = 4;
 constexpr int Yes = 6;
 constexpr int No = 7;
 }  // namespace mb

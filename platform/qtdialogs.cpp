@@ -20,20 +20,28 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
     QMessageBox box(icon, title.isEmpty() ? QStringLiteral("Mavrin") : title, shown, QMessageBox::NoButton,
                     m_parent);
     box.setTextFormat(Qt::PlainText);
-    const bool yesNo = (style & 7) == mb::YesNo;
-    if (yesNo) {
+    const int buttons = style & 7;
+    const bool secondIsDefault = (style & 0x300) == mb::DefaultButton2;
+    if (buttons == mb::YesNo) {
         QPushButton* yes = box.addButton(QMessageBox::Yes);
         QPushButton* no = box.addButton(QMessageBox::No);
-        box.setDefaultButton((style & 0x300) == mb::DefaultButton2 ? no : yes);
+        box.setDefaultButton(secondIsDefault ? no : yes);
         box.setEscapeButton(no);
+    } else if (buttons == mb::RetryCancel) {
+        QPushButton* retry = box.addButton(QMessageBox::Retry);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(secondIsDefault ? cancel : retry);
+        box.setEscapeButton(cancel);
     } else {
         QPushButton* ok = box.addButton(QMessageBox::Ok);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
     }
     box.exec();
-    if (!yesNo) return mb::OK;
-    return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? mb::Yes : mb::No;
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    if (buttons == mb::YesNo) return clicked == QMessageBox::Yes ? mb::Yes : mb::No;
+    if (buttons == mb::RetryCancel) return clicked == QMessageBox::Retry ? mb::Retry : mb::Cancel;
+    return mb::OK;
 }
 
 std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {

@@ -9,7 +9,7 @@ ClearedGameRank rankClearedGame(IniFile& ini, const QString& path, int sizeMode,
                                 long long seconds, scores::HighScoreLists& lists)
 {
     const HighScoreFile file(ini, path);
-    const QString def = QString::fromLatin1(scores::kRankDefault);
+    const std::string_view def = scores::kRankDefault;
     const scores::RankResult ranked =
         scores::rankResult(file.readTable(true, sizeMode, def), file.readTable(false, sizeMode, def), score, seconds);
 

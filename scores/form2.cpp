@@ -1,6 +1,7 @@
 // The High Score window: designed state, load steps, LabelView, RSiz, entry form and its button.
 #include "form2.h"
 
+#include "dialogs.h"
 #include "highscorefile.h"
 #include "inifile.h"
 #include "ranking.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QValidator>
 
 namespace {
 
@@ -28,9 +30,39 @@ const QString kOk = QStringLiteral("OK");
 // The widest line the tables are made for: a five-digit score and a long name.
 const QString kSampleLine = QStringLiteral("     00000     WWWWWWW WWWWWWWWWWWWWWWW");
 
-// A stored record is read back with 998 bytes at most; a name of this many characters
-// (two bytes each at worst) still fits behind the largest value and ",,".
+// A record is shown with 998 bytes at most; a name of this many characters (two bytes each
+// at worst) still fits behind the largest value and ",,".
 constexpr int kNameMaxChars = 480;
+
+// The name with every character the high-score file's code page cannot hold left out, so
+// the name stored is the name shown.
+QString holdableName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size();) {
+        const bool pair = name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate();
+        const qsizetype len = pair ? 2 : 1;
+        const QString ch = name.mid(i, len);
+        if (toCp932Exact(ch))
+            out += ch;
+        i += len;
+    }
+    return out;
+}
+
+// The name box takes only what the file can hold: any other character is refused as it is
+// typed or pasted, and the box keeps what it had.
+class HoldableNameValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        return toCp932Exact(input) ? Acceptable : Invalid;
+    }
+};
+
+const QString kStoreFailed = QStringLiteral("ハイスコアを保存できませんでした。");
 
 QFont makeFont(double points, bool bold, bool italic)
 {
@@ -85,6 +117,7 @@ Form2::Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setFont(makeFont(9, true, false));
     m_text1->setMaxLength(kNameMaxChars);
+    m_text1->setValidator(new HoldableNameValidator(m_text1));
     m_text1->hide();
     m_text1->installEventFilter(this);
     m_text1Box = {90, 2130, 345, 345};
@@ -147,18 +180,22 @@ void Form2::LabelView(const QString& SS1)
         times = m_lists.timeList;
     } else {
         const HighScoreFile file(m_ini, m_scoreDat);
-        const QString def = QString::fromLatin1(scores::kViewDefault);
-        points = file.readTable(true, m_sizeMode, def);
-        times = file.readTable(false, m_sizeMode, def);
+        points = file.readTable(true, m_sizeMode, scores::kViewDefault);
+        times = file.readTable(false, m_sizeMode, scores::kViewDefault);
     }
-    setLabelText(0, QString::fromStdString(scores::tableText(true, m_sizeMode + 1, points)));
-    setLabelText(1, QString::fromStdString(scores::tableText(false, m_sizeMode + 1, times)));
+    showTables(points, times);
 
     if (SS1.isEmpty()) {
         m_command1Box.top = m_labelBox[0].bottom() + 50;
         m_command1Box.left = (m_form.width - m_command1Box.width) / 2;
     }
     applyGeometry();
+}
+
+void Form2::showTables(const scores::Table& points, const scores::Table& times)
+{
+    setLabelText(0, QString::fromStdString(scores::tableText(true, m_sizeMode + 1, shownTable(points))));
+    setLabelText(1, QString::fromStdString(scores::tableText(false, m_sizeMode + 1, shownTable(times))));
 }
 
 void Form2::RSiz()
@@ -176,9 +213,10 @@ void Form2::RSiz()
     applyGeometry();
 }
 
-void Form2::prepareEntry(int scoreRank, int timeRank, std::int32_t paletteColour2)
+void Form2::prepareEntry(int scoreRank, int timeRank, std::int32_t paletteColour2, Dialogs& dialogs)
 {
     m_mode = Mode::Entry;
+    m_dialogs = &dialogs;
     m_scoreRank = scoreRank;
     m_timeRank = timeRank;
 
@@ -217,20 +255,47 @@ void Form2::Command1_Click()
         accept();
         return;
     }
-    const QString name = m_text1->text();
+    // The box refuses what the file cannot hold as it is typed; a text set around it is
+    // cleared of such characters here.
+    const QString name = holdableName(m_text1->text());
     if (name.isEmpty())
         return;
 
-    scores::appendName(m_lists, m_scoreRank, m_timeRank, name.toStdString());
-    HighScoreFile(m_ini, m_scoreDat).store(m_sizeMode, m_lists);
+    scores::HighScoreLists entered = m_lists;
+    scores::appendName(entered, m_scoreRank, m_timeRank, toCp932Exact(name).value_or(toCp932(name)).toStdString());
+    if (storeEntered(entered)) {
+        m_lists = entered;
+        LabelView(QStringLiteral("1"));
+    } else {
+        // The player gave up on storing: show what the file holds, not a name it never got,
+        // and forget the ranked lists so that nothing takes them for stored tables later.
+        m_lists.clear();
+        const HighScoreFile file(m_ini, m_scoreDat);
+        showTables(file.readTable(true, m_sizeMode, scores::kViewDefault),
+                   file.readTable(false, m_sizeMode, scores::kViewDefault));
+    }
 
     m_mode = Mode::View;
     m_text1->hide();
-    LabelView(QStringLiteral("1"));
     m_command1Box.left = (m_form.width - m_command1Box.width) / 2;
     m_command1->setText(kClose);
     m_command1->setFocus();
     applyGeometry();
+}
+
+bool Form2::storeEntered(const scores::HighScoreLists& entered)
+{
+    const HighScoreFile file(m_ini, m_scoreDat);
+    while (!file.store(m_sizeMode, entered)) {
+        // Retry: the player may have made the file writable or freed the disk meanwhile.
+        const int answer = m_dialogs ? m_dialogs->messageBox(kStoreFailed + QLatin1Char('\r') + m_scoreDat,
+                                                             mb::RetryCancel | mb::Critical | mb::DefaultButton1,
+                                                             QStringLiteral("Mavrin"))
+                                     : mb::Cancel;
+        if (answer != mb::Retry)
+            return false;
+    }
+    return true;
 }
 
 bool Form2::eventFilter(QObject* watched, QEvent* event)
@@ -303,8 +368,9 @@ Form2* Form2::showView(IniFile& ini, const Screen& screen, const QString& scoreD
     return form;
 }
 
-void Form2::showEntry(IniFile& ini, const Screen& screen, const QString& scoreDat, scores::HighScoreLists& lists,
-                      int sizeMode, int scoreRank, int timeRank, std::int32_t paletteColour2, QWidget* parent)
+void Form2::showEntry(IniFile& ini, Dialogs& dialogs, const Screen& screen, const QString& scoreDat,
+                      scores::HighScoreLists& lists, int sizeMode, int scoreRank, int timeRank,
+                      std::int32_t paletteColour2, QWidget* parent)
 {
     if (Form2* old = s_open.data()) {
         if (old->isModal() && old->isVisible())
@@ -313,6 +379,6 @@ void Form2::showEntry(IniFile& ini, const Screen& screen, const QString& scoreDa
     }
     auto* form = new Form2(ini, screen, scoreDat, lists, sizeMode, parent);
     form->setAttribute(Qt::WA_DeleteOnClose);
-    form->prepareEntry(scoreRank, timeRank, paletteColour2);
+    form->prepareEntry(scoreRank, timeRank, paletteColour2, dialogs);
     form->exec();
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class Dialogs;
 class IniFile;
 class QCloseEvent;
 class QLineEdit;
@@ -22,7 +23,9 @@ class Form2 : public QDialog {
 
 public:
     // View: the tables and "Close". Entry: the rank notice, the name box and "OK"; once a
-    // name is stored the window is a view of the tables with the name.
+    // name is stored the window is a view of the tables with the name. When the file cannot
+    // be written, the player is asked to retry or cancel; after a cancel the window is a view
+    // of the tables as the file holds them.
     enum class Mode { View, Entry };
 
     // Builds the designed window and runs the load steps (labels sized and filled, from the
@@ -39,8 +42,10 @@ public:
                            scores::HighScoreLists& lists, int sizeMode, QWidget* parent,
                            const QString& caption = QStringLiteral("High Score"));
     // The entry form after a ranked game (ranks 1..5, 0 for a table not entered): modal,
-    // returns when the window has closed, by then the tables with the name are stored.
-    static void showEntry(IniFile& ini, const Screen& screen, const QString& scoreDat,
+    // returns when the window has closed, by then the tables with the name are stored, or the
+    // player has been told they could not be and chose to leave them (see Command1_Click).
+    // dialogs asks about a failed store; it must outlive the window.
+    static void showEntry(IniFile& ini, Dialogs& dialogs, const Screen& screen, const QString& scoreDat,
                           scores::HighScoreLists& lists, int sizeMode, int scoreRank, int timeRank,
                           std::int32_t paletteColour2, QWidget* parent);
     // What "High Score(&H)" does before showing the view form: forget the ranked lists so
@@ -61,8 +66,9 @@ public:
     // Fits the height to Command1 and centres the window on the screen.
     void RSiz();
     // Turns the loaded window into the entry form: the notice names the ranks, and a
-    // confirmed name goes to these ranks of the lists.
-    void prepareEntry(int scoreRank, int timeRank, std::int32_t paletteColour2);
+    // confirmed name goes to these ranks of the lists. dialogs asks what to do when the
+    // tables cannot be stored; it must outlive the window.
+    void prepareEntry(int scoreRank, int timeRank, std::int32_t paletteColour2, Dialogs& dialogs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +86,9 @@ private:
     };
 
     void Command1_Click();
+    // Stores the tables, asking Retry or Cancel after each failure; true once they are stored.
+    bool storeEntered(const scores::HighScoreLists& entered);
+    void showTables(const scores::Table& points, const scores::Table& times);
     TableLabel* makeTableLabel(const QString& objectName);
     void setLabelText(int i, const QString& text);
     void applyGeometry();
@@ -88,6 +97,7 @@ private:
     double textHeightTw(const QString& text) const;
 
     IniFile& m_ini;
+    Dialogs* m_dialogs = nullptr;   // given with the entry form
     Twips m_twips;
     const Screen& m_screen;
     QString m_scoreDat;

@@ -18,8 +18,8 @@ void Form1::clearedBoard() {
     if (rank.entered()) {
         // The displays keep showing the result while the values start again from zero.
         m_game.resultEntered();
-        Form2::showEntry(*m_p.ini, *m_p.screen, m_paths.scoreDat, m_lists, sizeMode, rank.scoreRank, rank.timeRank,
-                         m_game.palette().color(2), this);
+        Form2::showEntry(*m_p.ini, *m_p.dialogs, *m_p.screen, m_paths.scoreDat, m_lists, sizeMode, rank.scoreRank,
+                         rank.timeRank, m_game.palette().color(2), this);
     } else {
         showHighScores(QString::fromStdString(scores::noSixCaption(m_game.score(), m_game.seconds())));
     }

@@ -6,7 +6,9 @@
 
 namespace scores {
 
-using Table = std::array<std::string, 5>;   // places 0..4 = ranks 1..5
+// Places 0..4 = ranks 1..5. A record holds the bytes of the file (CP932) as they were read,
+// so a record the program does not change goes back to the file exactly as it came.
+using Table = std::array<std::string, 5>;
 
 // ScoreList and TimeList: kept by the main window for the whole run, empty at start, filled
 // by a ranked game. While place 0 of scoreList is empty the window reads the file instead.

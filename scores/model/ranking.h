@@ -30,8 +30,9 @@ RankResult rankResult(const Table& scoreTable, const Table& timeTable, long long
 // "     Score No.s" then "     Time No.t", each part only for a rank other than 0.
 std::string rankNotice(int scoreRank, int timeRank);
 
-// The typed name goes after the ",," of the records that entered; ranks outside 1..5 are
-// ignored. Control characters in the name become spaces (see cleanName).
+// The typed name, in the file's bytes (CP932), goes after the ",," of the records that
+// entered; ranks outside 1..5 are ignored. Control characters in the name become spaces
+// (see cleanName). Every other record keeps its bytes.
 void appendName(HighScoreLists& lists, int scoreRank, int timeRank, std::string_view name);
 
 // Fills the lists from a ranking; the caller does so only when a rank was reached.

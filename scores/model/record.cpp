@@ -1,6 +1,7 @@
 // Splitting records and reading the number at their start.
 #include "record.h"
 
+#include "scorekeys.h"
 
 namespace scores {
 
@@ -27,6 +28,20 @@ std::string cleanName(std::string_view name)
             c = ' ';
     }
     return out;
+}
+
+std::string shownPart(std::string_view record)
+{
+    const auto isLeadByte = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
+    const std::size_t limit = kRecordCapacity - 1;
+    std::size_t i = 0;
+    while (i < record.size()) {
+        const std::size_t width = isLeadByte(static_cast<unsigned char>(record[i])) ? 2 : 1;
+        if (i + width > limit || i + width > record.size())
+            break;
+        i += width;
+    }
+    return std::string(record.substr(0, i));
 }
 
 }  // namespace scores

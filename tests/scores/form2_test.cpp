@@ -1,10 +1,16 @@
-// The High Score window: view form, entry form, name entry and the file it writes.
+// The High Score window: view form, entry form, name entry, the file it writes and a store
+// that fails.
 #include "clearedgame.h"
+#include "fakedialogs.h"
 #include "fixedscreen.h"
 #include "form2.h"
 #include "highscorefile.h"
 #include "inifile.h"
+#include "qtdialogs.h"
+#include "record.h"
+#include "scorefiles.h"
 #include "tablelabel.h"
+#include "tabletext.h"
 #include "tempprogdir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -84,17 +91,62 @@ void expectLinesShowWhole(QLabel& table)
     EXPECT_EQ(ink, rightmostInk(ample)) << table.objectName().toStdString() << ": the widest line is cut off";
 }
 
+// Scripted dialogs that can also act while a box is up, as a player who mends the file would.
+class PlayerDialogs : public FakeDialogs {
+public:
+    int messageBox(const QString& text, int style, const QString& title) override
+    {
+        if (whileUp)
+            whileUp();
+        return FakeDialogs::messageBox(text, style, title);
+    }
+    std::function<void()> whileUp;
+};
+
+// Types text key by key as a keyboard would, characters beyond ASCII included (QTest's
+// keyClicks takes ASCII only); each key carries one character, a surrogate pair whole.
+void typeText(QWidget* w, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, len), Qt::NoModifier);
+        i += len;
+    }
+}
+
 class Form2Test : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override { delete Form2::current(); }
 
     QString datPath() const { return dir.file(QStringLiteral("Mavrin.dat")); }
-    Table read(bool points, int sizeMode) { return HighScoreFile(ini, datPath()).readTable(points, sizeMode, "Null"); }
+    // The stored records as text, and as the bytes the file holds.
+    Table read(bool points, int sizeMode)
+    {
+        Table text;
+        const Table bytes = readBytes(points, sizeMode);
+        for (int i = 0; i < 5; ++i)
+            text[i] = fromCp932(QByteArray::fromStdString(bytes[i])).toStdString();
+        return text;
+    }
+    Table readBytes(bool points, int sizeMode)
+    {
+        return HighScoreFile(ini, datPath()).readTable(points, sizeMode, "Null");
+    }
+    // The table text the window shows for records as the file holds them.
+    static QString shownText(bool points, int sizeMode, const Table& records)
+    {
+        return QString::fromStdString(scores::tableText(points, sizeMode + 1, shownTable(records)));
+    }
 
     // Runs the entry form; act works on the open modal window, which is closed afterwards
     // in any case so a failing test cannot hang in exec().
     void runEntry(const ClearedGameRank& rank, const std::function<void(Form2&)>& act, int sizeMode = 0)
+    {
+        runEntryWith(dialogs, rank, act, sizeMode);
+    }
+    void runEntryWith(Dialogs& asking, const ClearedGameRank& rank, const std::function<void(Form2&)>& act,
+                      int sizeMode = 0)
     {
         bool ran = false;
         QTimer::singleShot(0, [&] {
@@ -106,7 +158,8 @@ protected:
                     form->done(0);
             }
         });
-        Form2::showEntry(ini, screen, datPath(), lists, sizeMode, rank.scoreRank, rank.timeRank, 0x00FFFF, nullptr);
+        Form2::showEntry(ini, asking, screen, datPath(), lists, sizeMode, rank.scoreRank, rank.timeRank, 0x00FFFF,
+                         nullptr);
         ASSERT_TRUE(ran) << "the entry form was not modal";
         EXPECT_EQ(Form2::current(), nullptr) << "a closed window must not linger";
     }
@@ -122,6 +175,7 @@ protected:
 
     TempProgDir dir;
     DiskIniFile ini;
+    PlayerDialogs dialogs;
     FixedScreen screen{1024, 768, 15.0};
     scores::HighScoreLists lists;
 };
@@ -167,6 +221,7 @@ TEST_F(Form2Test, EntryStoresTheNameAndTurnsIntoAViewOfTheLists)
     EXPECT_EQ(read(true, 0), (Table{"2500,,Ann", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo"}));
     EXPECT_EQ(read(false, 0), (Table{"300,,Ann", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo", "2000,,Velmo"}));
     EXPECT_EQ(lists.scoreList[0], "2500,,Ann");
+    EXPECT_TRUE(dialogs.messages.empty());   // a store that works asks nothing
 }
 
 TEST_F(Form2Test, EnterOnlyMovesToTheButtonAndAnEmptyNameIsRefused)
@@ -431,6 +486,203 @@ TEST_P(EntryRankTest, NoticeAndNameFollowTheRanks)
     }, 1);
     EXPECT_EQ(read(true, 1), c.points);
     EXPECT_EQ(read(false, 1), c.times);
+}
+
+// A file that cannot be written: the player is told, with the file named, and may retry.
+const QByteArray kStoredTables = "[Score1]\r\nNo1=9000,,A\r\nNo2=8000,,B\r\nNo3=1000,,C\r\n"
+                                 "[Time1]\r\nNo1=100,,A\r\nNo2=200,,B\r\nNo3=3000,,C\r\n";
+
+void expectStoreFailedBox(const FakeDialogs::Message& m, const QString& path)
+{
+    EXPECT_EQ(m.text, QStringLiteral("ハイスコアを保存できませんでした。\r") + path);
+    EXPECT_EQ(m.style, mb::RetryCancel | mb::Critical);
+    EXPECT_EQ(m.title, QStringLiteral("Mavrin"));
+}
+
+TEST_F(Form2Test, RetryStoresOnceTheFileCanBeWritten)
+{
+    scorefiles::kReadOnly.make(datPath(), kStoredTables);
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 5000, 150, lists);
+    ASSERT_EQ(r.scoreRank, 3);
+    ASSERT_EQ(r.timeRank, 2);
+    // Retry twice: the first time the file is still read-only, then the player mends it.
+    dialogs.answerBox(mb::Retry);
+    dialogs.answerBox(mb::Retry);
+    dialogs.whileUp = [&] {
+        if (dialogs.messages.size() == 1)
+            QFile::setPermissions(datPath(), QFile::ReadOwner | QFile::WriteOwner);
+    };
+    runEntry(r, [&](Form2& f) {
+        QTest::keyClicks(text1(f), QStringLiteral("Ann"));
+        command1(f)->click();
+        EXPECT_EQ(f.mode(), Form2::Mode::View);
+        EXPECT_EQ(command1(f)->text(), QStringLiteral("Close"));
+        EXPECT_TRUE(f.labelText(0).contains(QStringLiteral("     05000     Ann\r")));
+        EXPECT_TRUE(f.labelText(1).contains(QStringLiteral("     0150     Ann\r")));
+        command1(f)->click();
+    });
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    expectStoreFailedBox(dialogs.messages[0], datPath());
+    expectStoreFailedBox(dialogs.messages[1], datPath());
+    EXPECT_EQ(read(true, 0), (Table{"9000,,A", "8000,,B", "5000,,Ann", "1000,,C", "2000,,Velmo"}));
+    EXPECT_EQ(read(false, 0), (Table{"100,,A", "150,,Ann", "200,,B", "3000,,C", "2000,,Velmo"}));
+    EXPECT_EQ(lists.scoreList[2], "5000,,Ann");
+}
+
+// Cancel leaves the file as it was and shows what it holds, not the name it never got; the
+// window is then a view the player can close.
+class StoreCancelTest : public Form2Test, public ::testing::WithParamInterface<scorefiles::Unwritable> {};
+
+INSTANTIATE_TEST_SUITE_P(Files, StoreCancelTest,
+                         ::testing::Values(scorefiles::kReadOnly, scorefiles::kFolder, scorefiles::kOversized),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(StoreCancelTest, ShowsTheStoredTables)
+{
+    GetParam().make(datPath(), kStoredTables);
+    const QByteArray before = dir.read(QStringLiteral("Mavrin.dat"));
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 9500, 50, lists);
+    ASSERT_EQ(r.scoreRank, 1);
+    dialogs.answerBox(mb::Cancel);
+    runEntry(r, [&](Form2& f) {
+        QTest::keyClicks(text1(f), QStringLiteral("Ann"));
+        command1(f)->click();
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        expectStoreFailedBox(dialogs.messages[0], datPath());
+
+        EXPECT_EQ(f.labelText(0), shownText(true, 0, readBytes(true, 0)));
+        EXPECT_EQ(f.labelText(1), shownText(false, 0, readBytes(false, 0)));
+        EXPECT_FALSE(f.labelText(0).contains(QStringLiteral("Ann")));
+        EXPECT_FALSE(f.labelText(0).contains(QStringLiteral("09500")));
+        EXPECT_FALSE(f.labelText(1).contains(QStringLiteral("0050")));
+        // As after a save: the notice stays, the name box goes, the button closes.
+        EXPECT_EQ(f.mode(), Form2::Mode::View);
+        EXPECT_EQ(f.labelText(2), QStringLiteral("     Score No.1     Time No.1"));
+        EXPECT_FALSE(text1(f)->isVisible());
+        EXPECT_EQ(command1(f)->text(), QStringLiteral("Close"));
+        EXPECT_NEAR(command1(f)->geometry().center().x(), f.width() / 2, 1);
+        command1(f)->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(dir.read(QStringLiteral("Mavrin.dat")), before);
+    // Nothing later takes the unsaved entry for a stored one.
+    EXPECT_TRUE(lists.empty());
+}
+
+TEST_F(Form2Test, TheRealBoxOffersRetryAndCancel)
+{
+    scorefiles::kReadOnly.make(datPath(), kStoredTables);
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 9500, 50, lists);
+    QtDialogs real;
+    QStringList buttons;
+    QString defaultButton, text, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    runEntryWith(real, r, [&](Form2& f) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text().remove(QLatin1Char('&'));
+            buttons.sort();
+            if (box->defaultButton())
+                defaultButton = box->defaultButton()->text().remove(QLatin1Char('&'));
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QTest::keyClicks(text1(f), QStringLiteral("Ann"));
+        command1(f)->click();
+        EXPECT_EQ(f.mode(), Form2::Mode::View);
+        EXPECT_FALSE(f.labelText(0).contains(QStringLiteral("Ann")));
+    });
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Retry")}));
+    EXPECT_EQ(defaultButton, QStringLiteral("Retry"));
+    EXPECT_EQ(text, QStringLiteral("ハイスコアを保存できませんでした。\n") + datPath());
+    EXPECT_EQ(title, QStringLiteral("Mavrin"));
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(dir.read(QStringLiteral("Mavrin.dat")), kStoredTables);
+}
+
+// The name box takes only what the file can hold, and the name stored is the name shown.
+struct NameCase {
+    const char* name;
+    QString input;
+    bool typed;         // typed key by key, else set as a whole around the box's check
+    QString inBox;      // what the box holds then
+    QString stored;     // the name in the file and in the tables
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class NameEntryTest : public Form2Test, public ::testing::WithParamInterface<NameCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameEntryTest,
+    ::testing::Values(
+        NameCase{"AccentRefused", QStringLiteral("José"), true, QStringLiteral("Jos"), QStringLiteral("Jos")},
+        NameCase{"HangulAndEmojiRefused", QStringLiteral("A한B😀C"), true, QStringLiteral("ABC"),
+                 QStringLiteral("ABC")},
+        NameCase{"JapaneseAndSignsKept", QStringLiteral("山田ﾀﾛｳ～\\~"), true, QStringLiteral("山田ﾀﾛｳ～\\~"),
+                 QStringLiteral("山田ﾀﾛｳ～\\~")},
+        NameCase{"SetTextIsFilteredOnOk", QStringLiteral("Zoë¥"), false, QStringLiteral("Zoë¥"),
+                 QStringLiteral("Zo")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(NameEntryTest, StoresWhatIsShown)
+{
+    const NameCase& c = GetParam();
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
+    runEntry(r, [&](Form2& f) {
+        if (c.typed)
+            typeText(text1(f), c.input);
+        else
+            text1(f)->setText(c.input);
+        EXPECT_EQ(text1(f)->text(), c.inBox);
+        command1(f)->click();
+        EXPECT_TRUE(f.labelText(0).contains(QStringLiteral("     02500     ") + c.stored + QLatin1Char('\r')))
+            << f.labelText(0).toStdString();
+        EXPECT_TRUE(f.labelText(1).contains(QStringLiteral("     0300     ") + c.stored + QLatin1Char('\r')));
+        command1(f)->click();
+    });
+    const std::string record = "2500,," + toCp932(c.stored).toStdString();
+    EXPECT_EQ(readBytes(true, 0)[0], record);
+    EXPECT_EQ(read(true, 0)[0], "2500,," + c.stored.toStdString());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Through the window too, records that only move down keep their bytes, and every record is
+// shown decoded as a read of the stored text gives it.
+TEST_F(Form2Test, MovedRecordsKeepTheirBytesAndShowDecoded)
+{
+    using namespace scorefiles;
+    const std::string yamada = "3000,," + cp("山田ﾀﾛｳ");
+    writeFile(datPath(), QByteArray::fromStdString("[Score1]\r\nNo1=" + yamada + "\r\nNo2=" + kLoneLead +
+                                                   "\r\nNo3=" + kNoCharBytes + "\r\nNo4=" + kUnassigned +
+                                                   "\r\nNo5=" + kLong + "\r\n"));
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
+    ASSERT_EQ(r.scoreRank, 2);
+    runEntry(r, [&](Form2& f) {
+        // Before the name: the ranked lists, decoded for the eye only.
+        EXPECT_TRUE(f.labelText(0).contains(QStringLiteral("\r     03000     山田ﾀﾛｳ\r     02500     \r"
+                                                           "     00500     Ab\r")));
+        typeText(text1(f), QStringLiteral("Bé"));
+        command1(f)->click();
+        command1(f)->click();
+    });
+    const Table stored = readBytes(true, 0);
+    EXPECT_EQ(stored, (Table{yamada, "2500,,B", kLoneLead, kNoCharBytes, kUnassigned}));
+
+    // The window shows each stored record as the capacity-limited text read gives it.
+    Form2* view = showView(0);
+    for (int rank = 1; rank <= 5; ++rank) {
+        const std::string record =
+            ReadIniText(ini, QStringLiteral("Score1"), QStringLiteral("No%1").arg(rank), QString(), 999, datPath())
+                .toStdString();
+        const std::string line = "     " + scores::namePart(record) + "\r";
+        EXPECT_TRUE(view->labelText(0).contains(QString::fromStdString(line))) << "rank " << rank;
+    }
+    EXPECT_EQ(view->labelText(0), shownText(true, 0, stored));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
-// The high-score file on disk: round trips, CP932 names, damaged files, and ranking a cleared game.
+// The high-score file on disk: round trips, CP932 bytes kept, one replace per store, files that
+// cannot be written, damaged files, and ranking a cleared game.
 #include "clearedgame.h"
 #include "highscorefile.h"
 #include "ranking.h"
 #include "inifile.h"
+#include "scorefiles.h"
 #include "tempprogdir.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
+
+#include <vector>
 
 namespace {
 
@@ -16,6 +21,29 @@ using scores::Table;
 const std::string V = "2000,,Velmo";
 const Table kFresh = {V, V, V, V, V};
 const Table kNulls = {"Null", "Null", "Null", "Null", "Null"};
+
+using scorefiles::cp;
+using scorefiles::kLong;
+using scorefiles::kLoneLead;
+using scorefiles::kNoCharBytes;
+using scorefiles::kUnassigned;
+
+// The disk, counting how the program writes to it.
+class CountingIniFile : public DiskIniFile {
+public:
+    bool writeText(const QString& section, const QString& key, const QString& value, const QString& path) override
+    {
+        ++textWrites;
+        return DiskIniFile::writeText(section, key, value, path);
+    }
+    bool writeRaw(const QString& path, const std::vector<IniWrite>& writes) override
+    {
+        rawWrites.push_back(writes.size());
+        return DiskIniFile::writeRaw(path, writes);
+    }
+    int textWrites = 0;
+    std::vector<std::size_t> rawWrites;   // the number of keys of each replace
+};
 
 class HighScoreFileTest : public ::testing::Test {
 protected:
@@ -38,9 +66,10 @@ TEST_F(HighScoreFileTest, MissingFileGivesTheDefault)
 TEST_F(HighScoreFileTest, StoreWritesBothTablesAndReadsThemBack)
 {
     scores::HighScoreLists lists;
-    lists.scoreList = {"2500,,山田太郎", "2400,,ﾔﾏﾀﾞ", "2300,,a=b", "2200,,;not a comment", "2100,,[Score1]"};
+    lists.scoreList = {"2500,," + cp("山田太郎"), "2400,," + cp("ﾔﾏﾀﾞ"), "2300,,a=b", "2200,,;not a comment",
+                       "2100,,[Score1]"};
     lists.timeList = {"300,,  lead", "310,,x,,y", "320,,\"q\"", V, "Null"};
-    file().store(1, lists);
+    EXPECT_TRUE(file().store(1, lists));
 
     EXPECT_EQ(read(true, 1), lists.scoreList);
     EXPECT_EQ(read(false, 1), lists.timeList);
@@ -55,24 +84,116 @@ TEST_F(HighScoreFileTest, StoreWritesBothTablesAndReadsThemBack)
     EXPECT_EQ(bytes.count("No"), 10);
 }
 
-TEST_F(HighScoreFileTest, CharactersOutsideTheCodePageBecomeQuestionMarks)
+TEST_F(HighScoreFileTest, RecordsGoToTheFileAsTheirBytes)
 {
+    // Nothing is decoded on the way: bytes no character stands for are neither turned into
+    // "?" nor into 0x7F, and a lead byte at the end is not dropped.
     scores::HighScoreLists lists;
-    lists.scoreList = {"2500,,A한B😀C", V, V, V, V};
-    lists.timeList = kFresh;
-    file().store(0, lists);
-    EXPECT_EQ(read(true, 0)[0], "2500,,A?B?C");
+    lists.scoreList = {"2500,," + cp("山田ﾀﾛｳ"), kLoneLead, kNoCharBytes, kUnassigned, V};
+    lists.timeList = {"300,," + cp("José"), kUnassigned, kLoneLead, kNoCharBytes, V};
+    ASSERT_TRUE(file().store(0, lists));
+    EXPECT_EQ(read(true, 0), lists.scoreList);
+    EXPECT_EQ(read(false, 0), lists.timeList);
+    const QByteArray bytes = dir.read(QStringLiteral("Mavrin.dat"));
+    EXPECT_TRUE(bytes.contains("\r\nNo2=500,,Ab\x81\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nNo3=400,,\xA0\xFD\xFE\xFF\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nNo4=300,,\x85\x40\r\n"));
 }
 
-TEST_F(HighScoreFileTest, LongValuesAreCutToTheReadCapacity)
+TEST_F(HighScoreFileTest, LongRecordsAreReadWholeAndShownCut)
 {
+    const std::string longName(2000, 'n');
+    dir.write(QStringLiteral("Mavrin.dat"), QByteArray::fromStdString("[Score1]\r\nNo1=2500,," + longName + "\r\n"));
+    const Table points = read(true, 0);
+    EXPECT_EQ(points[0], "2500,," + longName);
+
+    // The window shows what a read with the record capacity gives: 998 bytes.
+    const Table shown = shownTable(points);
+    EXPECT_EQ(shown[0], ("2500,," + longName).substr(0, 998));
+    EXPECT_EQ(shown[1], "Null");
+}
+
+// A record is shown decoded from CP932, cut as a read with the record capacity cuts it.
+TEST_F(HighScoreFileTest, RecordsAreShownDecoded)
+{
+    const Table records = {"3000,," + cp("山田ﾀﾛｳ"), kLoneLead, kNoCharBytes, kUnassigned, kLong};
+    dir.write(QStringLiteral("Mavrin.dat"), QByteArray::fromStdString("[Score1]\r\nNo1=" + records[0] + "\r\nNo2=" +
+                                                                      records[1] + "\r\nNo3=" + records[2] +
+                                                                      "\r\nNo4=" + records[3] + "\r\nNo5=" +
+                                                                      records[4] + "\r\n"));
+    ASSERT_EQ(read(true, 0), records);
+    const Table shown = shownTable(records);
+    EXPECT_EQ(shown[0], "3000,,山田ﾀﾛｳ");
+    for (int r = 1; r <= 5; ++r) {
+        // The same text a read of the record through the capacity-limited text call gives.
+        const QString viaText = ReadIniText(ini, QStringLiteral("Score1"), QStringLiteral("No%1").arg(r), QString(),
+                                            999, path());
+        EXPECT_EQ(QString::fromStdString(shown[r - 1]), viaText) << "rank " << r;
+    }
+    EXPECT_EQ(shown[1], "500,,Ab");   // the lone lead byte is not shown
+}
+
+TEST_F(HighScoreFileTest, StoreReplacesTheFileOnceForBothTables)
+{
+    // Ten keys written one by one would leave a half-updated table behind a crash between them.
+    CountingIniFile counting;
+    dir.write(QStringLiteral("Mavrin.dat"), "[Score1]\r\nNo1=900,,Kay\r\n");
     scores::HighScoreLists lists;
-    lists.scoreList = {"2500,," + std::string(2000, 'n'), V, V, V, V};
-    lists.timeList = kFresh;
-    file().store(0, lists);
-    const std::string first = read(true, 0)[0];
-    EXPECT_EQ(first.size(), 998u);
-    EXPECT_EQ(first.substr(0, 7), "2500,,n");
+    const ClearedGameRank r = rankClearedGame(counting, path(), 0, 2500, 300, lists);
+    scores::appendName(lists, r.scoreRank, r.timeRank, "Ann");
+    EXPECT_TRUE(HighScoreFile(counting, path()).store(0, lists));
+    EXPECT_EQ(counting.textWrites, 0);
+    EXPECT_EQ(counting.rawWrites, std::vector<std::size_t>{10});
+    EXPECT_EQ(read(true, 0), (Table{"2500,,Ann", "900,,Kay", V, V, V}));
+    EXPECT_EQ(read(false, 0), (Table{"300,,Ann", V, V, V, V}));
+}
+
+// Records that only move down a rank are stored again exactly as they were read; the one new
+// record is the result, ",," and the bytes of the name.
+TEST_F(HighScoreFileTest, MovedRecordsKeepTheirBytes)
+{
+    const QByteArray score2 = "[Score2]\r\nNo1=7,,\x81\r\n";
+    dir.write(QStringLiteral("Mavrin.dat"),
+              QByteArray::fromStdString("[Score1]\r\nNo1=900,,Top\r\nNo2=" + kLoneLead + "\r\nNo3=" + kNoCharBytes +
+                                        "\r\nNo4=" + kUnassigned + "\r\nNo5=200,,Low\r\n"
+                                        "[Time1]\r\nNo1=100,," + kUnassigned.substr(5) + "\r\nNo2=200,,Ab\x81\r\nNo3=" +
+                                        kLong + "\r\nNo4=400,,\xA0\xFD\xFE\xFF\r\nNo5=500,,Last\r\n") +
+                  score2);
+    scores::HighScoreLists lists;
+    const ClearedGameRank r = rankClearedGame(ini, path(), 0, 600, 250, lists);
+    ASSERT_EQ(r.scoreRank, 2);
+    ASSERT_EQ(r.timeRank, 3);
+    scores::appendName(lists, r.scoreRank, r.timeRank, cp("山田"));
+    ASSERT_TRUE(file().store(0, lists));
+
+    EXPECT_EQ(read(true, 0), (Table{"900,,Top", "600,," + cp("山田"), kLoneLead, kNoCharBytes, kUnassigned}));
+    EXPECT_EQ(read(false, 0), (Table{"100,,\x85\x40", "200,,Ab\x81", "250,," + cp("山田"), kLong,
+                                     "400,,\xA0\xFD\xFE\xFF"}));
+    const QByteArray bytes = dir.read(QStringLiteral("Mavrin.dat"));
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString("\r\nNo3=" + kLoneLead + "\r\n")));
+    EXPECT_TRUE(bytes.contains(QByteArray::fromStdString("\r\nNo4=" + kLong + "\r\n")));
+    EXPECT_FALSE(bytes.contains("Low"));
+    EXPECT_TRUE(bytes.endsWith(score2));   // the other sizes keep their lines
+}
+
+// Files the program cannot write: store says so and leaves them as they were.
+class UnwritableFileTest : public HighScoreFileTest, public ::testing::WithParamInterface<scorefiles::Unwritable> {};
+
+INSTANTIATE_TEST_SUITE_P(Files, UnwritableFileTest,
+                         ::testing::Values(scorefiles::kReadOnly, scorefiles::kFolder, scorefiles::kOversized),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(UnwritableFileTest, StoreReportsThatNothingWasStored)
+{
+    GetParam().make(path(), "[Score1]\r\nNo1=900,,Kay\r\n[Time1]\r\nNo1=100,,Kay\r\n");
+    const QByteArray before = dir.read(QStringLiteral("Mavrin.dat"));
+    scores::HighScoreLists lists;
+    const ClearedGameRank r = rankClearedGame(ini, path(), 0, 2500, 50, lists);
+    ASSERT_TRUE(r.entered());
+    scores::appendName(lists, r.scoreRank, r.timeRank, "Ann");
+    EXPECT_FALSE(file().store(0, lists));
+    EXPECT_EQ(dir.read(QStringLiteral("Mavrin.dat")), before);
+    EXPECT_NE(read(true, 0)[0], "2500,,Ann");
 }
 
 // Damaged files: whatever is readable keeps being read, nothing crashes, and storing a
@@ -107,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"DuplicateSection", kScore2 + "[Score2]\r\nNo1=1,,Late\r\nNo3=700,,Mo\r\n",
                     {"900,,Kay", "800,,Lu", "Null", "Null", "Null"}},
         DamagedCase{"LongLine", "[Score2]\r\nNo1=" + QByteArray(5000, '7') + ",,Big\r\nNo2=800,,Lu\r\n",
-                    {std::string(998, '7'), "800,,Lu", "Null", "Null", "Null"}},
+                    {std::string(5000, '7') + ",,Big", "800,,Lu", "Null", "Null", "Null"}},
         DamagedCase{"BareLineFeeds", "[Score2]\nNo1=900,,Kay\nNo2=800,,Lu\n",
                     {"900,,Kay", "800,,Lu", "Null", "Null", "Null"}},
         DamagedCase{"NoFinalLineEnd", "[Score2]\r\nNo1=900,,Kay", {"900,,Kay", "Null", "Null", "Null", "Null"}}),
@@ -123,7 +244,7 @@ TEST_P(DamagedFileTest, KeepsTheReadableRecords)
     const ClearedGameRank r = rankClearedGame(ini, path(), 0, 2500, 300, lists);
     ASSERT_TRUE(r.entered());
     scores::appendName(lists, r.scoreRank, r.timeRank, "Ann");
-    file().store(0, lists);
+    EXPECT_TRUE(file().store(0, lists));
 
     EXPECT_EQ(read(true, 0)[0], "2500,,Ann");
     EXPECT_EQ(read(false, 0)[0], "300,,Ann");
@@ -141,7 +262,7 @@ TEST_F(HighScoreFileTest, OversizedFileIsNeitherReadNorOverwritten)
     const ClearedGameRank r = rankClearedGame(ini, path(), 1, 2500, 300, lists);
     EXPECT_EQ(r.scoreRank, 1);
     scores::appendName(lists, r.scoreRank, r.timeRank, "Ann");
-    file().store(1, lists);
+    EXPECT_FALSE(file().store(1, lists));
     EXPECT_EQ(dir.read(QStringLiteral("Mavrin.dat")).size(), big.size());
 }
 
@@ -156,7 +277,7 @@ TEST_F(HighScoreFileTest, ClearedGameOnAFreshFileEntersBothTables)
     EXPECT_FALSE(QFile::exists(path()));   // ranking alone writes nothing
 
     scores::appendName(lists, r.scoreRank, r.timeRank, "A");
-    file().store(0, lists);
+    EXPECT_TRUE(file().store(0, lists));
     EXPECT_EQ(read(true, 0), (Table{"2500,,A", V, V, V, V}));
     EXPECT_EQ(read(false, 0), (Table{"300,,A", V, V, V, V}));
 }

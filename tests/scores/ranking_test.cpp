@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"RecordWithoutSeparator", {"1500", V, V, V, V}, 1800, true, 1,
                  {"1800,,", "1500", V, V, V}},
         RankCase{"NameWithDoubleCommaSplitsAtFirst", {"3000,,a,,5000", V, V, V, V}, 4000, true, 1,
-                 {"4000,,", "3000,,a,,5000", V, V, V}}),
+                 {"4000,,", "3000,,a,,5000", V, V, V}},
+        // Records are the file's bytes; the ones that move keep them, whatever they are.
+        RankCase{"BytesMoveUntouched", {"900,,\x8E\x52", "500,,Ab\x81", "400,,\xA0\xFD\xFE\xFF", "300,,\x85\x40", V},
+                 600, true, 2, {"900,,\x8E\x52", "600,,", "500,,Ab\x81", "400,,\xA0\xFD\xFE\xFF", "300,,\x85\x40"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RankTableTest, LongRecordTakesPartByItsValue)
@@ -152,6 +155,42 @@ TEST(AppendNameTest, LineBreaksInANameCannotSplitTheRecord)
     lists.scoreList[0] = "2500,,";
     scores::appendName(lists, 1, 0, std::string("A\r\n[Score1]\0x", 13));
     EXPECT_EQ(lists.scoreList[0], "2500,,A  [Score1] x");
+}
+
+TEST(AppendNameTest, ANameInCodePageBytesIsAppendedAsItIs)
+{
+    // "山田ﾀﾛｳ" in CP932: trail bytes in the ASCII range are no control characters.
+    const std::string name = "\x8E\x52\x93\x63\xC0\xDB\xB3";
+    scores::HighScoreLists lists;
+    lists.scoreList[0] = "2500,,";
+    scores::appendName(lists, 1, 0, name);
+    EXPECT_EQ(lists.scoreList[0], "2500,," + name);
+}
+
+// What the window shows of a record: what a read with the record capacity gives.
+TEST(ShownPartTest, CutsAsTheCapacityReadDoes)
+{
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string shown;
+    };
+    const std::string ascii998(998, 'a');
+    const std::string kanji998 = "12,," + std::string(994, '\x82');   // 998 bytes, the last pair ends there
+    const Case cases[] = {
+        {"short", "2500,,Ann", "2500,,Ann"},
+        {"empty", "", ""},
+        {"lone lead byte at the end", "500,,Ab\x81", "500,,Ab"},
+        {"bytes that are no character", "400,,\xA0\xFD\xFE\xFF", "400,,\xA0\xFD\xFE\xFF"},
+        {"unassigned double byte", "300,,\x85\x40", "300,,\x85\x40"},
+        {"exactly 998 bytes", ascii998, ascii998},
+        {"longer", ascii998 + "bcd", ascii998},
+        {"double byte across the end", "1,,\x82" + std::string(996, '\x82'), "1,," + std::string(994, '\x82')},
+        {"double bytes up to 998", kanji998, kanji998},
+        {"double bytes beyond 998", kanji998 + "\x82\x82", kanji998},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(scores::shownPart(c.record), c.shown) << c.what;
 }
 
 TEST(HighScoreListsTest, StartsEmptyAndClears)
