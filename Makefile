@@ -1,6 +1,8 @@
-# make run: set up, build and start Mavrin.  make test: set up, build and run every test.
+# make run: set up, build and start Mavrin.  make test: set up, build and run every test,
+# then the tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD ?= build
-.PHONY: setup build run test bench clean
+SAN ?= build-san
+.PHONY: setup build run test test-plain test-sanitized bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -14,12 +16,26 @@ build: setup $(BUILD)/build.ninja
 run: build
 	$(BUILD)/mavrin
 
-test: build
+test: test-plain test-sanitized
+
+test-plain: build
 	cd $(BUILD) && ctest --output-on-failure --timeout 600
+
+# Everything but the system tests (those drive the plain build's program under Xvfb).
+test-sanitized: setup
+	cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVRIN_SANITIZE=ON -DMAVRIN_BENCH=OFF
+	cmake --build $(SAN)
+	cd $(SAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure --timeout 900 -LE system
 
 bench: build
 	$(BUILD)/bench/mavrin_bench
 	$(BUILD)/bench/mavrin_ui_bench
+	$(BUILD)/bench/mavrin_picture_bench
+	$(BUILD)/bench/mavrin_platform_bench
+
+fuzz: setup
+	@bash scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN) build-fuzz

@@ -1,10 +1,9 @@
-// The byte-level INI reader and in-place writer for CP932 text.
+// The byte-level INI reader, index and in-place writer for CP932 text.
 #include "inicore.h"
 
 #include "textnum.h"
 
 #include <climits>
-#include <vector>
 
 namespace inicore {
 namespace {
@@ -17,7 +16,7 @@ char foldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - '
 
 // Trail bytes of CP932 fall into the ASCII letter range, so only single-byte letters are folded;
 // otherwise two different kanji could compare equal.
-bool sameName(const std::string& a, const std::string& b) {
+bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (isLeadByte(static_cast<unsigned char>(a[i]))) {
@@ -31,7 +30,22 @@ bool sameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-std::string trimmed(const std::string& s, std::size_t from, std::size_t to) {
+// The form of a name under which every name sameName accepts as equal is stored once.
+std::string folded(std::string_view s) {
+    std::string out(s);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (isLeadByte(static_cast<unsigned char>(out[i]))) {
+            ++i;   // the trail byte stays as it is
+            continue;
+        }
+        out[i] = foldAscii(out[i]);
+    }
+    return out;
+}
+
+std::string_view trimmed(std::string_view s) {
+    std::size_t from = 0;
+    std::size_t to = s.size();
     while (from < to && isBlank(s[from])) ++from;
     while (to > from && isBlank(s[to - 1])) --to;
     return s.substr(from, to - from);
@@ -43,35 +57,37 @@ struct Line {
     std::size_t next;    // start of the following line (after its CR, LF or CRLF)
 };
 
-std::vector<Line> splitLines(const std::string& bytes) {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    const std::size_t n = bytes.size();
-    while (start < n) {
-        std::size_t i = start;
-        while (i < n && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-        std::size_t next = i;
-        if (next < n) {
-            if (bytes[next] == '\r' && next + 1 < n && bytes[next + 1] == '\n')
-                next += 2;
-            else
-                next += 1;
-        }
-        lines.push_back({start, i, next});
-        start = next;
+// Walks the lines of a text one at a time; a file of a million empty lines costs no list.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view bytes) : m_bytes(bytes) {}
+    bool next(Line& line) {
+        const std::size_t n = m_bytes.size();
+        if (m_pos >= n) return false;
+        std::size_t i = m_pos;
+        while (i < n && m_bytes[i] != '\r' && m_bytes[i] != '\n') ++i;
+        std::size_t after = i;
+        if (after < n) after += (m_bytes[after] == '\r' && after + 1 < n && m_bytes[after + 1] == '\n') ? 2 : 1;
+        line = {m_pos, i, after};
+        m_pos = after;
+        return true;
     }
-    return lines;
-}
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
 
 enum class Kind { Other, Section, Key };
 
+// Names and value point into the file text.
 struct Parsed {
     Kind kind = Kind::Other;
-    std::string name;
-    std::string value;
+    std::string_view name;
+    std::string_view value;
 };
 
-Parsed parseLine(const std::string& bytes, const Line& line) {
+Parsed parseLine(std::string_view bytes, const Line& line) {
     Parsed p;
     std::size_t i = line.start;
     while (i < line.end && isBlank(bytes[i])) ++i;
@@ -84,15 +100,15 @@ Parsed parseLine(const std::string& bytes, const Line& line) {
             ++j;
         }
         p.kind = Kind::Section;
-        p.name = trimmed(bytes, i + 1, j);
+        p.name = trimmed(bytes.substr(i + 1, j - (i + 1)));
         return p;
     }
     std::size_t eq = i;
     while (eq < line.end && bytes[eq] != '=') ++eq;
     if (eq >= line.end) return p;
     p.kind = Kind::Key;
-    p.name = trimmed(bytes, i, eq);
-    p.value = trimmed(bytes, eq + 1, line.end);
+    p.name = trimmed(bytes.substr(i, eq - i));
+    p.value = trimmed(bytes.substr(eq + 1, line.end - (eq + 1)));
     if (p.value.size() >= 2) {
         const char q = p.value.front();
         if ((q == '"' || q == '\'') && p.value.back() == q) p.value = p.value.substr(1, p.value.size() - 2);
@@ -101,7 +117,7 @@ Parsed parseLine(const std::string& bytes, const Line& line) {
 }
 
 // A value holding a line break would split into lines of its own and corrupt the file.
-std::string singleLine(const std::string& s) {
+std::string singleLine(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (char c : s)
@@ -109,62 +125,147 @@ std::string singleLine(const std::string& s) {
     return out;
 }
 
+bool endsInBreak(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
+
 }  // namespace
 
-std::optional<std::string> lookup(const std::string& fileBytes, const std::string& section,
-                                  const std::string& key) {
-    const auto lines = splitLines(fileBytes);
+std::optional<std::string> lookup(std::string_view fileBytes, std::string_view section, std::string_view key) {
+    LineCursor cursor(fileBytes);
     bool inSection = false;
-    bool seenSection = false;
-    for (const Line& line : lines) {
+    Line line{};
+    while (cursor.next(line)) {
         const Parsed p = parseLine(fileBytes, line);
         if (p.kind == Kind::Section) {
             if (inSection) return std::nullopt;   // the first matching section has ended
-            if (!seenSection && sameName(p.name, section)) {
-                inSection = true;
-                seenSection = true;
-            }
+            inSection = sameName(p.name, section);
         } else if (p.kind == Kind::Key && inSection && sameName(p.name, key)) {
-            return p.value;
+            return std::string(p.value);
         }
     }
     return std::nullopt;
 }
 
-std::string update(const std::string& fileBytes, const std::string& section, const std::string& key,
-                   const std::string& value) {
-    const std::string newLine = singleLine(key) + "=" + singleLine(value);
-    const auto lines = splitLines(fileBytes);
-
-    std::size_t i = 0;
-    for (; i < lines.size(); ++i) {
-        const Parsed p = parseLine(fileBytes, lines[i]);
-        if (p.kind == Kind::Section && sameName(p.name, section)) break;
-    }
-    if (i == lines.size()) {
-        std::string out = fileBytes;
-        if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
-        out += "[" + singleLine(section) + "]\r\n" + newLine + "\r\n";
-        return out;
-    }
-
-    std::size_t insertAfter = i;   // the header when the section holds no key yet
-    for (std::size_t j = i + 1; j < lines.size(); ++j) {
-        const Parsed p = parseLine(fileBytes, lines[j]);
-        if (p.kind == Kind::Section) break;
-        if (p.kind != Kind::Key) continue;
-        if (sameName(p.name, key)) {
-            return fileBytes.substr(0, lines[j].start) + newLine + fileBytes.substr(lines[j].end);
+Index::Index(std::string_view fileBytes) {
+    LineCursor cursor(fileBytes);
+    std::unordered_map<std::string, Place>* current = nullptr;
+    Line line{};
+    while (cursor.next(line)) {
+        const Parsed p = parseLine(fileBytes, line);
+        if (p.kind == Kind::Section) {
+            // A later section of a name already seen is never looked into.
+            const auto [it, isNew] = m_sections.try_emplace(folded(p.name));
+            current = isNew ? &it->second : nullptr;
+        } else if (p.kind == Kind::Key && current) {
+            // try_emplace keeps the first key of a name.
+            current->try_emplace(folded(p.name),
+                                 Place{static_cast<std::size_t>(p.value.data() - fileBytes.data()), p.value.size()});
         }
-        insertAfter = j;
+    }
+}
+
+std::optional<std::string_view> Index::find(std::string_view fileBytes, std::string_view section,
+                                            std::string_view key) const {
+    const auto s = m_sections.find(folded(section));
+    if (s == m_sections.end()) return std::nullopt;
+    const auto k = s->second.find(folded(key));
+    if (k == s->second.end()) return std::nullopt;
+    return fileBytes.substr(k->second.pos, k->second.len);
+}
+
+std::string updateMany(std::string_view fileBytes, const std::vector<Assignment>& writes) {
+    struct Entry {
+        std::string line;   // "key=value", the key spelt as the last write gave it
+        bool written = false;
+    };
+    struct Group {
+        std::string header;
+        std::vector<Entry> entries;
+        std::unordered_map<std::string, std::size_t> byKey;
+        bool found = false;
+    };
+    std::vector<Group> groups;
+    std::unordered_map<std::string, std::size_t> bySection;
+    std::size_t added = 0;
+    for (const Assignment& w : writes) {
+        const auto [s, newSection] = bySection.try_emplace(folded(w.section), groups.size());
+        if (newSection) groups.push_back({"[" + singleLine(w.section) + "]", {}, {}, false});
+        Group& g = groups[s->second];
+        const auto [k, newKey] = g.byKey.try_emplace(folded(w.key), g.entries.size());
+        std::string line = singleLine(w.key) + "=" + singleLine(w.value);
+        added += line.size() + 2;
+        if (newKey)
+            g.entries.push_back({std::move(line), false});
+        else
+            g.entries[k->second].line = std::move(line);
     }
 
-    const Line& at = lines[insertAfter];
-    std::string out = fileBytes.substr(0, at.next);
-    if (at.next == at.end) out += "\r\n";   // the last line had no line break
-    out += newLine + "\r\n";
-    out += fileBytes.substr(at.next);
+    std::string out;
+    out.reserve(fileBytes.size() + added + 64);
+    std::size_t copied = 0;        // fileBytes before this place are in out already
+    Group* current = nullptr;      // the section being walked, when a write goes there
+    std::size_t insertAt = 0;      // after the last key of current (or its header)
+    bool insertNeedsBreak = false; // that line is the last one and has no line break
+
+    const auto closeSection = [&] {
+        if (!current) return;
+        out.append(fileBytes.substr(copied, insertAt - copied));
+        copied = insertAt;
+        bool first = true;
+        for (Entry& e : current->entries) {
+            if (e.written) continue;
+            if (first && insertNeedsBreak) out += "\r\n";
+            first = false;
+            out += e.line;
+            out += "\r\n";
+            e.written = true;
+        }
+        current = nullptr;
+    };
+
+    LineCursor cursor(fileBytes);
+    Line line{};
+    while (cursor.next(line)) {
+        const Parsed p = parseLine(fileBytes, line);
+        if (p.kind == Kind::Section) {
+            closeSection();
+            const auto s = bySection.find(folded(p.name));
+            if (s == bySection.end() || groups[s->second].found) continue;
+            current = &groups[s->second];
+            current->found = true;
+            insertAt = line.next;
+            insertNeedsBreak = line.next == line.end;
+        } else if (p.kind == Kind::Key && current) {
+            insertAt = line.next;
+            insertNeedsBreak = line.next == line.end;
+            const auto k = current->byKey.find(folded(p.name));
+            if (k == current->byKey.end()) continue;
+            Entry& e = current->entries[k->second];
+            if (e.written) continue;   // only the first key of a name is replaced
+            out.append(fileBytes.substr(copied, line.start - copied));
+            out += e.line;   // the line keeps its own line break
+            copied = line.end;
+            e.written = true;
+        }
+    }
+    closeSection();
+    out.append(fileBytes.substr(copied));
+
+    for (const Group& g : groups) {
+        if (g.found) continue;
+        if (!out.empty() && !endsInBreak(out)) out += "\r\n";
+        out += g.header;
+        out += "\r\n";
+        for (const Entry& e : g.entries) {
+            out += e.line;
+            out += "\r\n";
+        }
+    }
     return out;
+}
+
+std::string update(std::string_view fileBytes, std::string_view section, std::string_view key,
+                   std::string_view value) {
+    return updateMany(fileBytes, {Assignment{std::string(section), std::string(key), std::string(value)}});
 }
 
 std::string cutCp932(const std::string& value, std::size_t maxBytes) {

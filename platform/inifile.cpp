@@ -1,52 +1,38 @@
 // INI files on disk in CP932: reading with defaults and capacities, atomic writing.
 #include "inifile.h"
 
-#include "files.h"
 #include "inicore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
-// Settings files are a few kilobytes; anything far larger is not ours and is not read.
-constexpr qint64 kMaxIniBytes = 16 * 1024 * 1024;
-
 const char* const kCp932 = "windows-31j";
 
-enum class FileState { Missing, Read, Unusable };
+std::string cp932Name(const QString& name) { return toCp932(name).toStdString(); }
 
-FileState readFileBytes(const QString& path, std::string& out) {
-    out.clear();
-    if (path.isEmpty()) return FileState::Missing;
-    QFileInfo info(path);
-    if (!info.exists()) return FileState::Missing;
-    if (!info.isFile() || info.size() > kMaxIniBytes) return FileState::Unusable;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return FileState::Unusable;
-    const QByteArray bytes = f.read(kMaxIniBytes + 1);
-    if (bytes.size() > kMaxIniBytes || f.error() != QFileDevice::NoError) return FileState::Unusable;
-    out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return FileState::Read;
+// Printable ASCII and tabs are the same bytes in CP932. (Not every control character: the
+// converter swaps 0x1A, 0x1C and 0x7F, and those keep going through it.)
+bool isPlainAscii(char16_t c) { return (c >= 0x20 && c < 0x7F) || c == '\t'; }
+
+bool isPlainAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainAscii(c.unicode()); });
 }
 
-std::optional<std::string> lookupInFile(const QString& section, const QString& key, const QString& path) {
-    std::string bytes;
-    if (readFileBytes(path, bytes) != FileState::Read) return std::nullopt;
-    const QByteArray s = toCp932(section);
-    const QByteArray k = toCp932(key);
-    return inicore::lookup(bytes, s.toStdString(), k.toStdString());
+bool isPlainAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return isPlainAscii(static_cast<char16_t>(static_cast<unsigned char>(c))); });
 }
 
 }  // namespace
 
 QByteArray toCp932(const QString& text) {
+    // Most names and values are plain ASCII, and a converter is costly to open.
+    if (isPlainAscii(text)) return text.toLatin1();
     QStringEncoder whole(kCp932);
     QByteArray out = whole.encode(text);
     if (!whole.hasError()) return out;
@@ -74,6 +60,7 @@ std::optional<QByteArray> toCp932Exact(const QString& text) {
 }
 
 QString fromCp932(const QByteArray& bytes) {
+    if (isPlainAscii(bytes)) return QString::fromLatin1(bytes);
     QStringDecoder dec(kCp932, QStringConverter::Flag::Stateless);
     return dec.decode(bytes);
 }
@@ -82,7 +69,7 @@ IniRead DiskIniFile::readText(const QString& section, const QString& key, const 
                               int capacity, const QString& path) {
     IniRead r;
     if (capacity <= 0) return r;
-    const auto found = lookupInFile(section, key, path);
+    const auto found = lookup(section, key, path);
     const std::string value = found ? *found : toCp932(def).toStdString();
     const std::string cut = inicore::cutCp932(value, static_cast<std::size_t>(capacity - 1));
     r.buffer = QByteArray(cut.data(), static_cast<qsizetype>(cut.size()));
@@ -92,7 +79,7 @@ IniRead DiskIniFile::readText(const QString& section, const QString& key, const 
 }
 
 int DiskIniFile::readInt(const QString& section, const QString& key, int def, const QString& path) {
-    const auto found = lookupInFile(section, key, path);
+    const auto found = lookup(section, key, path);
     // An empty value counts as missing; text that does not start with a number is 0.
     if (!found || found->empty()) return def;
     return inicore::leadingInt(*found, 0);
@@ -104,33 +91,34 @@ bool DiskIniFile::writeText(const QString& section, const QString& key, const QS
 }
 
 std::optional<QByteArray> DiskIniFile::readRaw(const QString& section, const QString& key, const QString& path) {
-    const auto found = lookupInFile(section, key, path);
+    const auto found = lookup(section, key, path);
     if (!found) return std::nullopt;
     return QByteArray(found->data(), static_cast<qsizetype>(found->size()));
 }
 
 bool DiskIniFile::writeRaw(const QString& path, const std::vector<IniWrite>& writes) {
     if (path.isEmpty()) return false;
-    std::string bytes;
+    const IniLoad file = m_cache.load(path);
     // A file we cannot read in full is never rewritten: that would throw away its other lines.
-    if (readFileBytes(path, bytes) == FileState::Unusable) return false;
-    // The file is replaced by a new one, which would slip past a read-only mark; refuse as Windows does.
-    if (F_Exists(path) & 0x01) return false;
+    if (file.state == IniFileState::Unusable) return false;
 
-    std::string updated = std::move(bytes);
+    std::vector<inicore::Assignment> assignments;
+    assignments.reserve(writes.size());
     for (const IniWrite& w : writes)
-        updated = inicore::update(updated, toCp932(w.section).toStdString(), toCp932(w.key).toStdString(),
-                                  w.value.toStdString());
+        assignments.push_back({cp932Name(w.section), cp932Name(w.key), w.value.toStdString()});
+    const std::string_view before = file.text ? std::string_view(file.text->bytes) : std::string_view();
+    std::string updated = inicore::updateMany(before, assignments);
+    // Nothing to change: the file is left as it is, not even touched.
+    if (file.text && updated == before) return true;
+    return m_cache.replace(path, updated);
+}
 
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    if (out.write(updated.data(), static_cast<qint64>(updated.size())) != static_cast<qint64>(updated.size())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+std::optional<std::string> DiskIniFile::lookup(const QString& section, const QString& key, const QString& path) {
+    const IniLoad file = m_cache.load(path);
+    if (!file.text) return std::nullopt;
+    const auto found = file.text->find(cp932Name(section), cp932Name(key));
+    if (!found) return std::nullopt;
+    return std::string(*found);
 }
 
 QString CutNul(const QByteArray& text, int n) {

@@ -1,6 +1,8 @@
 // Private-profile INI files: CP932 on disk, read and written the Windows way.
 #pragma once
 
+#include "inicache.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,10 +36,12 @@ public:
     virtual std::optional<QByteArray> readRaw(const QString& section, const QString& key, const QString& path) = 0;
     // Several keys in one replace of the file: all of them are stored or none is. False when
     // nothing was written (a file that cannot be read in full, read-only, a folder, a full disk).
+    // Writes that would leave every byte as it is do not touch the file, and count as stored.
     virtual bool writeRaw(const QString& path, const std::vector<IniWrite>& writes) = 0;
 };
 
-// The real files on disk.
+// The real files on disk. Each file is parsed once and kept until its size, time or inode
+// changes; a file over IniCache::kMaxBytes reads as missing and is never rewritten.
 class DiskIniFile : public IniFile {
 public:
     IniRead readText(const QString& section, const QString& key, const QString& def, int capacity,
@@ -47,6 +51,10 @@ public:
                    const QString& path) override;
     std::optional<QByteArray> readRaw(const QString& section, const QString& key, const QString& path) override;
     bool writeRaw(const QString& path, const std::vector<IniWrite>& writes) override;
+
+private:
+    std::optional<std::string> lookup(const QString& section, const QString& key, const QString& path);
+    IniCache m_cache;
 };
 
 // Turns what readText returned into the value (first n bytes when n > 0, else the

@@ -2,12 +2,45 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <optional>
 
 class PictureLoader {
 public:
     virtual ~PictureLoader() = default;
-    // An unreadable or oversized picture is a failed load, never a crash.
-    virtual std::optional<QImage> load(const QString& path) = 0;
+
+    // The picture in path, decoded no larger than maxSize: a side longer than maxSize's is cut
+    // to it, each side on its own, and a picture already within maxSize keeps its own size.
+    // The aspect ratio is not kept when both sides are cut: the caller stretches the picture
+    // over a rectangle of maxSize anyway. An empty maxSize asks for the picture's own size.
+    // An unreadable or oversized picture is a failed load, never a crash; so is a picture
+    // that would take a batch beyond its budget (see beginBatch).
+    virtual std::optional<QImage> load(const QString& path, QSize maxSize) = 0;
+    // The picture at its own size.
+    std::optional<QImage> load(const QString& path) { return load(path, QSize()); }
+
+    // Opens a batch of loads (one deal's pictures): together they may decode at most
+    // budgetBytes of pixels, at four bytes a pixel, counted at the size the decoder works
+    // at. Pictures that need no decoding (a loader's cache) cost nothing. Outside a batch
+    // only the limits of each picture hold. Batches do not nest.
+    virtual void beginBatch(qint64 budgetBytes) { (void)budgetBytes; }
+    virtual void endBatch() {}
+
+    // One picture at the largest size a loader accepts, or many of an ordinary size.
+    static constexpr qint64 kBatchBudgetBytes = 256LL * 1024 * 1024;
+
+    // Keeps a batch open for the length of a scope.
+    class Batch {
+    public:
+        explicit Batch(PictureLoader& loader, qint64 budgetBytes = kBatchBudgetBytes) : m_loader(loader) {
+            m_loader.beginBatch(budgetBytes);
+        }
+        ~Batch() { m_loader.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PictureLoader& m_loader;
+    };
 };

@@ -1,4 +1,5 @@
-// Pictures by content: BMP (RLE too), ICO, CUR, PNG, JPEG through Qt; placeable WMF through libwmf.
+// Pictures by content: BMP (RLE too), ICO, CUR, PNG, JPEG through Qt; placeable WMF through libwmf;
+// decoded at the size they are drawn at and kept while their file stays the same.
 #include "qtpictures.h"
 
 #include "wmfrender.h"
@@ -7,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -24,22 +29,116 @@ Kind sniff(const QByteArray& b) {
     return Kind::Unknown;
 }
 
-std::optional<QImage> readWithQt(const QByteArray& bytes, const char* format) {
+// What a decoder gives back: a picture, or nothing; overBudget says the batch refused the work.
+struct Decoded {
+    std::optional<QImage> image;
+    bool overBudget = false;
+};
+
+// Asked once the size of the work is known and before it starts: may bytes more be decoded?
+using Admit = std::function<bool(qint64 bytes)>;
+
+qint64 pixelBytes(QSize s) { return static_cast<qint64>(s.width()) * s.height() * 4; }
+
+bool withinLimits(QSize s) {
+    return s.width() > 0 && s.height() > 0 && s.width() <= QtPictureLoader::kMaxSide &&
+           s.height() <= QtPictureLoader::kMaxSide &&
+           static_cast<qint64>(s.width()) * s.height() <= QtPictureLoader::kMaxPixels;
+}
+
+// Each side cut to the wanted one; nothing grows. An empty wanted size keeps the own size.
+QSize capped(QSize own, QSize wanted) {
+    if (wanted.isEmpty()) return own;
+    return QSize(std::min(own.width(), wanted.width()), std::min(own.height(), wanted.height()));
+}
+
+// Averages each block of source pixels into one. The source is widened to 32 bits a few rows
+// at a time, so a palette picture of 64 megapixels never becomes 256 MB on the way down.
+QImage shrink(const QImage& src, QSize to) {
+    const int sw = src.width(), sh = src.height(), tw = to.width(), th = to.height();
+    const bool alpha = src.hasAlphaChannel();
+    QImage out(to, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    std::vector<int> left(std::size_t(tw) + 1);
+    for (int x = 0; x <= tw; ++x) left[std::size_t(x)] = static_cast<int>(qint64(x) * sw / tw);
+    std::vector<quint64> sum(std::size_t(tw) * 4);
+    constexpr int kRowsAtOnce = 32;
+    QImage rows;
+    int rowsFrom = 0;
+    for (int ty = 0; ty < th; ++ty) {
+        const int top = static_cast<int>(qint64(ty) * sh / th);
+        const int bottom = static_cast<int>(qint64(ty + 1) * sh / th);
+        std::fill(sum.begin(), sum.end(), 0);
+        for (int y = top; y < bottom; ++y) {
+            if (rows.isNull() || y >= rowsFrom + rows.height()) {
+                rowsFrom = y;
+                rows = src.copy(0, y, sw, std::min(kRowsAtOnce, sh - y))
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                if (rows.isNull()) return QImage();
+            }
+            const auto* line = reinterpret_cast<const QRgb*>(rows.constScanLine(y - rowsFrom));
+            for (int tx = 0; tx < tw; ++tx) {
+                quint64* s = &sum[std::size_t(tx) * 4];
+                for (int x = left[std::size_t(tx)]; x < left[std::size_t(tx) + 1]; ++x) {
+                    const QRgb p = line[x];
+                    s[0] += quint64(qRed(p));
+                    s[1] += quint64(qGreen(p));
+                    s[2] += quint64(qBlue(p));
+                    s[3] += quint64(qAlpha(p));
+                }
+            }
+        }
+        auto* outLine = reinterpret_cast<QRgb*>(out.scanLine(ty));
+        for (int tx = 0; tx < tw; ++tx) {
+            const quint64 n = quint64(bottom - top) * quint64(left[std::size_t(tx) + 1] - left[std::size_t(tx)]);
+            const quint64* s = &sum[std::size_t(tx) * 4];
+            auto avg = [n](quint64 v) { return static_cast<int>((v + n / 2) / n); };
+            outLine[tx] = qRgba(avg(s[0]), avg(s[1]), avg(s[2]), alpha ? avg(s[3]) : 255);
+        }
+    }
+    return out;
+}
+
+// A decoded picture brought within the wanted size, for readers that cannot decode smaller.
+Decoded fitted(Decoded d, QSize wanted) {
+    if (!d.image) return d;
+    const QSize to = capped(d.image->size(), wanted);
+    if (to == d.image->size()) return d;
+    QImage small = shrink(*d.image, to);
+    if (small.isNull()) return {};
+    d.image = std::move(small);
+    return d;
+}
+
+// Reads with Qt's reader for format; the size the header gives is checked before decoding.
+// When the reader can decode straight at a smaller size, it decodes at scaleTo.
+Decoded readWithQt(const QByteArray& bytes, const char* format, QSize scaleTo, const Admit& admit) {
     // The reader's own limit is in megabytes; ours is in pixels (at four bytes each).
     if (QImageReader::allocationLimit() < int(QtPictureLoader::kMaxPixels * 4 / (1024 * 1024)))
         QImageReader::setAllocationLimit(int(QtPictureLoader::kMaxPixels * 4 / (1024 * 1024)));
 
     QBuffer buffer;
     buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
-    if (size.isValid() && static_cast<qint64>(size.width()) * size.height() > QtPictureLoader::kMaxPixels)
-        return std::nullopt;
+    if (!withinLimits(size)) return {};
+    // The decoder walks every pixel of the file, whatever size it hands back.
+    if (!admit(pixelBytes(size))) return {std::nullopt, true};
+    // Qt's PNG and JPEG readers decode a 32-bit picture straight at a smaller size, without
+    // holding it whole. Any other they decode whole and then scale with QImage::scaled, which
+    // (Qt 6.4) turns a large one-bit picture black: those we decode whole and shrink ourselves.
+    const QSize target = capped(size, scaleTo);
+    const QImage::Format decoded = reader.imageFormat();
+    const bool readerShrinks = decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32 ||
+                               decoded == QImage::Format_ARGB32_Premultiplied;
+    if (target != size && readerShrinks && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(target);
     QImage img = reader.read();
-    if (img.isNull()) return std::nullopt;
-    return img;
+    // A reader may size its picture from another header than the one it reported (an icon's).
+    if (img.isNull() || !withinLimits(img.size())) return {};
+    return {std::move(img)};
 }
 
 quint32 le32(const QByteArray& b, qsizetype at) {
@@ -77,16 +176,17 @@ QImage withIconMask(const QByteArray& bytes, QImage img) {
     return img;
 }
 
-std::optional<QImage> readIcon(const QByteArray& bytes) {
-    auto img = readWithQt(bytes, "ico");
-    if (!img) return std::nullopt;
-    return withIconMask(bytes, *img);
+Decoded readIcon(const QByteArray& bytes, const Admit& admit) {
+    Decoded d = readWithQt(bytes, "ico", QSize(), admit);
+    if (d.image) d.image = withIconMask(bytes, *d.image);
+    return d;
 }
 
 // Qt's icon reader only knows type 1; a cursor file differs in that word and in the hot
 // spot stored where an icon keeps planes and bit count.
-std::optional<QImage> readCursor(const QByteArray& bytes) {
-    if (auto img = readIcon(bytes)) return img;
+Decoded readCursor(const QByteArray& bytes, const Admit& admit) {
+    Decoded d = readIcon(bytes, admit);
+    if (d.image || d.overBudget) return d;
     QByteArray copy = bytes;
     copy[2] = 1;
     if (copy.size() >= 6) {
@@ -101,33 +201,98 @@ std::optional<QImage> readCursor(const QByteArray& bytes) {
             copy[entry + 7] = 0;
         }
     }
-    return readIcon(copy);
+    return readIcon(copy, admit);
+}
+
+// A metafile is drawn straight at the size wanted; its header's own size is only checked.
+Decoded readMetafile(const QByteArray& bytes, QSize wanted, const Admit& admit) {
+    const std::optional<QSize> own = wmfrender::naturalSize(bytes);
+    if (!own || !withinLimits(*own)) return {};
+    const QSize target = capped(*own, wanted);
+    if (!admit(pixelBytes(target))) return {std::nullopt, true};
+    return {wmfrender::render(bytes, target)};
+}
+
+Decoded decode(const QByteArray& bytes, QSize wanted, const Admit& admit) {
+    if (bytes.size() > QtPictureLoader::kMaxFileBytes) return {};
+    switch (sniff(bytes)) {
+    case Kind::Bmp: return fitted(readWithQt(bytes, "bmp", wanted, admit), wanted);
+    case Kind::Ico: return fitted(readIcon(bytes, admit), wanted);
+    case Kind::Cur: return fitted(readCursor(bytes, admit), wanted);
+    case Kind::Wmf: return readMetafile(bytes, wanted, admit);
+    case Kind::Png: return fitted(readWithQt(bytes, "png", wanted, admit), wanted);
+    case Kind::Jpeg: return fitted(readWithQt(bytes, "jpeg", wanted, admit), wanted);
+    case Kind::Gif: return fitted(readWithQt(bytes, "gif", wanted, admit), wanted);
+    case Kind::Unknown: break;
+    }
+    return {};
 }
 
 }  // namespace
 
-std::optional<QImage> QtPictureLoader::loadBytes(const QByteArray& bytes) {
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
-    switch (sniff(bytes)) {
-    case Kind::Bmp: return readWithQt(bytes, "bmp");
-    case Kind::Ico: return readIcon(bytes);
-    case Kind::Cur: return readCursor(bytes);
-    case Kind::Wmf: return wmfrender::render(bytes, kMaxPixels);
-    case Kind::Png: return readWithQt(bytes, "png");
-    case Kind::Jpeg: return readWithQt(bytes, "jpeg");
-    case Kind::Gif: return readWithQt(bytes, "gif");
-    case Kind::Unknown: break;
-    }
-    return std::nullopt;
+std::optional<QImage> QtPictureLoader::loadBytes(const QByteArray& bytes, QSize maxSize) {
+    return decode(bytes, maxSize.isEmpty() ? QSize() : maxSize, [](qint64) { return true; }).image;
 }
 
-std::optional<QImage> QtPictureLoader::load(const QString& path) {
+std::optional<QImage> QtPictureLoader::load(const QString& path, QSize maxSize) {
     if (path.isEmpty()) return std::nullopt;
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxFileBytes) return std::nullopt;
+
+    Entry key;
+    key.path = info.absoluteFilePath();
+    key.fileSize = info.size();
+    key.modified = info.lastModified().toMSecsSinceEpoch();
+    key.maxSize = maxSize.isEmpty() ? QSize() : maxSize;
+    for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+        if (it->path != key.path || it->maxSize != key.maxSize) continue;
+        if (it->fileSize == key.fileSize && it->modified == key.modified) {
+            m_cache.splice(m_cache.begin(), m_cache, it);
+            ++m_counters.cacheHits;
+            return m_cache.front().image;
+        }
+        // The file has changed since: what was kept of it is of no more use.
+        m_cacheBytes -= it->bytes;
+        m_cache.erase(it);
+        break;
+    }
+
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = f.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes) return std::nullopt;
-    return loadBytes(bytes);
+    ++m_counters.decodes;
+    Decoded d = decode(bytes, key.maxSize, [this](qint64 cost) {
+        if (!m_budgetLeft) return true;
+        if (cost > *m_budgetLeft) return false;
+        *m_budgetLeft -= cost;
+        return true;
+    });
+    if (d.overBudget) {
+        // Not kept: the next batch may well afford it.
+        ++m_counters.overBudget;
+        return std::nullopt;
+    }
+
+    key.image = std::move(d.image);
+    key.bytes = key.image ? key.image->sizeInBytes() : 0;
+    if (key.bytes <= kCacheBytes) {
+        while (!m_cache.empty() &&
+               (m_cacheBytes + key.bytes > kCacheBytes || static_cast<int>(m_cache.size()) >= kCacheEntries)) {
+            m_cacheBytes -= m_cache.back().bytes;
+            m_cache.pop_back();
+        }
+        m_cacheBytes += key.bytes;
+        m_cache.push_front(key);
+    }
+    return key.image;
+}
+
+void QtPictureLoader::beginBatch(qint64 budgetBytes) { m_budgetLeft = std::max<qint64>(budgetBytes, 0); }
+
+void QtPictureLoader::endBatch() { m_budgetLeft.reset(); }
+
+void QtPictureLoader::clearCache() {
+    m_cache.clear();
+    m_cacheBytes = 0;
 }

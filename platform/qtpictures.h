@@ -4,14 +4,50 @@
 #include "pictures.h"
 
 #include <QByteArray>
+#include <list>
 
 class QtPictureLoader : public PictureLoader {
 public:
-    std::optional<QImage> load(const QString& path) override;
+    using PictureLoader::load;
+    // Pictures are kept by file (path, size, modification time) and the size asked for, so a
+    // file that has not changed is not decoded again at the next deal.
+    std::optional<QImage> load(const QString& path, QSize maxSize) override;
+    void beginBatch(qint64 budgetBytes) override;
+    void endBatch() override;
 
-    // The same for bytes already in memory.
-    static std::optional<QImage> loadBytes(const QByteArray& bytes);
+    // The same for bytes already in memory: no cache, no budget.
+    static std::optional<QImage> loadBytes(const QByteArray& bytes, QSize maxSize = QSize());
+
+    // What the loader has done since it was made: a test or a benchmark looks here.
+    struct Counters {
+        int decodes = 0;      // files read and handed to a decoder
+        int cacheHits = 0;    // loads answered from the cache, failures included
+        int overBudget = 0;   // loads refused because the batch had spent its budget
+    };
+    const Counters& counters() const { return m_counters; }
+    // Forgets every kept picture (memory pressure, or a test that wants a cold start).
+    void clearCache();
 
     static constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+    // A picture whose header claims more pixels, or a longer side, is refused before decoding.
     static constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+    static constexpr int kMaxSide = 16384;
+    // Decoded pictures kept; the least recently used go first.
+    static constexpr qint64 kCacheBytes = 64LL * 1024 * 1024;
+    static constexpr int kCacheEntries = 256;
+
+private:
+    struct Entry {
+        QString path;   // absolute
+        qint64 fileSize = 0;
+        qint64 modified = 0;   // milliseconds since the epoch
+        QSize maxSize;
+        std::optional<QImage> image;   // a file that failed to load fails again until it changes
+        qint64 bytes = 0;
+    };
+
+    std::list<Entry> m_cache;   // most recently used first
+    qint64 m_cacheBytes = 0;
+    std::optional<qint64> m_budgetLeft;   // set while a batch is open
+    Counters m_counters;
 };

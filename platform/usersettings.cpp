@@ -1,38 +1,89 @@
-// Per-user settings in QSettings' INI store, keys found without regard to case.
+// Per-user settings in a shared INI file, edited line by line.
 #include "usersettings.h"
 
-#include <QSettings>
-#include <QStringList>
+#include "inicore.h"
+#include "inifile.h"
+
+#include <QDir>
+#include <QStringDecoder>
 
 namespace {
 
-// The key as it is stored, when one differs from key only in letter case.
-QString storedKey(QSettings& s, const QString& key) {
-    const QStringList keys = s.childKeys();
-    for (const QString& k : keys)
-        if (k.compare(key, Qt::CaseInsensitive) == 0) return k;
-    return QString();
+QString decodeValue(std::string_view bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError()) return text;
+    return fromCp932(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The value as it goes after "=": quoted when the reader would otherwise strip blanks or a pair
+// of quotes from it.
+std::string encodeValue(const QByteArray& utf8) {
+    std::string v = utf8.toStdString();
+    if (v.empty()) return v;
+    const char first = v.front();
+    const char last = v.back();
+    const bool quotedAlready = v.size() >= 2 && first == last && (first == '"' || first == '\'');
+    if (isBlank(first) || isBlank(last) || quotedAlready) return '"' + v + '"';
+    return v;
+}
+
+// A line break or NUL cannot be stored in a line of the file.
+bool fitsOnALine(const QString& s) {
+    return !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n')) && !s.contains(QChar(0));
+}
+
+bool usableName(const QString& s) { return !s.isEmpty() && fitsOnALine(s) && s.trimmed() == s; }
 
 }  // namespace
 
-QString QtUserSettings::get(const QString& app, const QString& section, const QString& key,
-                            const QString& def) {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
-    s.beginGroup(section);
-    const QString k = storedKey(s, key);
-    if (k.isEmpty()) return def;
-    return s.value(k).toString();
+QString IniUserSettings::fileFor(const QString& app) {
+    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // A relative value is not meant to be used, by the rules of the variable.
+    if (home.isEmpty() || QDir::isRelativePath(home)) home = QDir::homePath() + QStringLiteral("/.config");
+    return home + QLatin1Char('/') + app + QLatin1Char('/') + app + QStringLiteral(".ini");
 }
 
-void QtUserSettings::save(const QString& app, const QString& section, const QString& key,
-                          const QString& value) {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, app, app);
-    s.beginGroup(section);
-    const QString k = storedKey(s, key);
-    s.setValue(k.isEmpty() ? key : k, value);
-    s.endGroup();
-    s.sync();
+QString IniUserSettings::get(const QString& app, const QString& section, const QString& key,
+                             const QString& def) {
+    const IniLoad file = m_cache.load(fileFor(app));
+    if (!file.text || file.text->holdsNul) return def;
+    const auto found = file.text->find(section.toUtf8().toStdString(), key.toUtf8().toStdString());
+    return found ? decodeValue(*found) : def;
+}
+
+bool IniUserSettings::save(const QString& app, const QString& section, const QString& key,
+                           const QString& value) {
+    const QString path = fileFor(app);
+    const IniLoad file = m_cache.load(path);
+    if (file.state == IniFileState::Unusable || (file.text && file.text->holdsNul)) return false;
+
+    const std::string s = section.toUtf8().toStdString();
+    const std::string k = key.toUtf8().toStdString();
+    if (file.text) {
+        const auto found = file.text->find(s, k);
+        if (found && decodeValue(*found) == value) return true;
+    }
+
+    const QByteArray utf8 = value.toUtf8();
+    // Text that UTF-8 cannot carry (a lone surrogate) would come back as something else.
+    const bool keyReadsBack = usableName(key) && !key.contains(QLatin1Char('=')) &&
+                              !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('['));
+    const bool sectionReadsBack = usableName(section) && !section.contains(QLatin1Char(']'));
+    if (!keyReadsBack || !sectionReadsBack || !fitsOnALine(value) || QString::fromUtf8(utf8) != value)
+        return false;
+
+    std::string updated;
+    std::string_view body;
+    if (file.text) {
+        updated = file.text->bytes.substr(0, file.text->bodyStart);
+        body = file.text->body();
+    }
+    updated += inicore::update(body, s, k, encodeValue(utf8));
+    return m_cache.replace(path, updated);
 }
 
 QString GetUserSetting(UserSettings& s, const QString& app, const QString& section, const QString& key,
@@ -40,7 +91,7 @@ QString GetUserSetting(UserSettings& s, const QString& app, const QString& secti
     return s.get(app, section, key, def);
 }
 
-void SaveUserSetting(UserSettings& s, const QString& app, const QString& section, const QString& key,
+bool SaveUserSetting(UserSettings& s, const QString& app, const QString& section, const QString& key,
                      const QString& value) {
-    s.save(app, section, key, value);
+    return s.save(app, section, key, value);
 }

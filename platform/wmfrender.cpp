@@ -25,6 +25,8 @@ constexpr int kPlaceableBytes = 22;
 constexpr int kHeaderBytes = 18;
 // A picture that takes longer than this to draw is given up (libwmf can loop on bad files).
 constexpr unsigned kChildSeconds = 5;
+// The most the child is ever asked to draw: 256 MB of pixels through the pipe.
+constexpr qint64 kMaxRenderPixels = 64LL * 1024 * 1024;
 
 unsigned readU16(const QByteArray& b, qsizetype at) {
     return static_cast<unsigned char>(b[at]) | (static_cast<unsigned char>(b[at + 1]) << 8);
@@ -175,22 +177,51 @@ bool isPlaceable(const QByteArray& bytes) {
            static_cast<unsigned char>(bytes[3]) == 0x9A;
 }
 
-std::optional<QImage> render(const QByteArray& bytes, qint64 maxPixels) {
-    if (!isPlaceable(bytes) || bytes.size() < kPlaceableBytes + kHeaderBytes) return std::nullopt;
+namespace {
 
-    // The size comes from our own reading of the placeable header, so an absurd one is
-    // refused before libwmf allocates anything.
+struct Header {
+    double wIn = 0;   // the picture in inches
+    double hIn = 0;
+    unsigned inch = 0;   // logical units per inch
+};
+
+// Our own reading of the placeable header: libwmf never sees a file whose header is unusable.
+std::optional<Header> readHeader(const QByteArray& bytes) {
+    if (!isPlaceable(bytes) || bytes.size() < kPlaceableBytes + kHeaderBytes) return std::nullopt;
     const int left = readS16(bytes, 6);
     const int top = readS16(bytes, 8);
     const int right = readS16(bytes, 10);
     const int bottom = readS16(bytes, 12);
-    const unsigned inch = readU16(bytes, 14);
-    if (inch == 0) return std::nullopt;
-    const double wIn = std::abs(right - left) / static_cast<double>(inch);
-    const double hIn = std::abs(bottom - top) / static_cast<double>(inch);
-    const long w = std::lround(wIn * kDpi);
-    const long h = std::lround(hIn * kDpi);
-    if (w <= 0 || h <= 0 || static_cast<qint64>(w) * h > maxPixels) return std::nullopt;
+    Header h;
+    h.inch = readU16(bytes, 14);
+    if (h.inch == 0) return std::nullopt;
+    h.wIn = std::abs(right - left) / static_cast<double>(h.inch);
+    h.hIn = std::abs(bottom - top) / static_cast<double>(h.inch);
+    return h;
+}
+
+}  // namespace
+
+std::optional<QSize> naturalSize(const QByteArray& bytes) {
+    const auto header = readHeader(bytes);
+    if (!header) return std::nullopt;
+    // At most 65535 units at 1 unit per inch: well within an int.
+    const long w = std::lround(header->wIn * kDpi);
+    const long h = std::lround(header->hIn * kDpi);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return QSize(static_cast<int>(w), static_cast<int>(h));
+}
+
+std::optional<QImage> render(const QByteArray& bytes, QSize size) {
+    const auto header = readHeader(bytes);
+    if (!header || size.isEmpty()) return std::nullopt;
+    // The caller keeps the size within its own limits; this one only guards the child's buffer.
+    const long w = size.width();
+    const long h = size.height();
+    if (static_cast<qint64>(w) * h > kMaxRenderPixels) return std::nullopt;
+    const double wIn = header->wIn;
+    const double hIn = header->hIn;
+    const unsigned inch = header->inch;
     const Records records = walkRecords(bytes);
     if (!records.wellFormed) return std::nullopt;
 

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <optional>
 
 namespace wmfrender {
@@ -10,8 +11,13 @@ namespace wmfrender {
 // True when bytes open with the placeable-metafile key D7 CD C6 9A.
 bool isPlaceable(const QByteArray& bytes);
 
-// The metafile drawn at 96 dots per inch on a white background; nothing when libwmf
-// cannot read it or the picture would exceed maxPixels.
-std::optional<QImage> render(const QByteArray& bytes, qint64 maxPixels);
+// The picture's own size: the placeable header's rectangle at 96 dots per inch; nothing when
+// the header is unusable. The size is read from the header alone, so an absurd one can be
+// refused before anything is drawn.
+std::optional<QSize> naturalSize(const QByteArray& bytes);
+
+// The metafile drawn straight at size (stretched over it, as Windows stretches a metafile
+// over any rectangle) on a white background; nothing when libwmf cannot read it.
+std::optional<QImage> render(const QByteArray& bytes, QSize size);
 
 }  // namespace wmfrender

@@ -9,7 +9,10 @@ pkgs=(
   fonts-noto-cjk fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils sox python3
+  libasan8 libubsan1
 )
+# make fuzz needs clang with its libFuzzer and sanitizer runtimes as well.
+if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,6 +2,7 @@
 #include "appshell.h"
 
 #include "clock.h"
+#include "dialogs.h"
 #include "form1.h"
 #include "form3.h"
 #include "inifile.h"
@@ -78,16 +79,23 @@ void AppShell::switchToPuzzle() { showForm3Centred(); }
 
 void AppShell::shutDown() {
     const tiles::TileOptions& o = m_form1->game().options();
-    const auto tf = [](bool b) { return QString(b ? "True" : "False"); };
-    WriteIniText(*m_p.ini, kSection, "O_Mode", QString::number(o.sizeMode), m_paths.sharedIni);
-    WriteIniText(*m_p.ini, kSection, "View", tf(o.nameView), m_paths.sharedIni);
-    WriteIniText(*m_p.ini, kSection, "CPU", tf(o.vivid), m_paths.sharedIni);
-    WriteIniText(*m_p.ini, kSection, "Snd", tf(o.sound), m_paths.sharedIni);
+    // The four options go in one replace of the file: all or none.
+    const auto tf = [](bool b) { return QByteArray(b ? "True" : "False"); };
+    const bool stored = m_p.ini->writeRaw(m_paths.sharedIni, {{kSection, "O_Mode", QByteArray::number(o.sizeMode)},
+                                                              {kSection, "View", tf(o.nameView)},
+                                                              {kSection, "CPU", tf(o.vivid)},
+                                                              {kSection, "Snd", tf(o.sound)}});
+    bool gameStored = true;
     if (m_form1->isVisible()) {
-        SaveUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0");
+        gameStored = SaveUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0");
         m_form3->close();
     } else {
         m_form3->hide();
     }
+    // A lost setting is said once; the program ends all the same.
+    if (!stored || !gameStored)
+        m_p.dialogs->messageBox(QStringLiteral("設定を保存できませんでした") + "\r" +
+                                    (stored ? QStringLiteral("Qel Tools.ini") : m_paths.sharedIni),
+                                mb::OKOnly | mb::Critical, "Mavrin");
     QCoreApplication::quit();
 }

@@ -22,7 +22,7 @@ public:
 
 private:
     DiskIniFile m_ini;
-    QtUserSettings m_user;
+    IniUserSettings m_user;
     QtScreen m_screen;
     QtSoundPlayer m_sound;
     QtDialogs m_dialogs;

@@ -53,6 +53,7 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     connect(m_timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
 
     connect(m_view, &BoardView::cellDoubleClicked, this, &Form1::Img1_DblClick);
+    connect(m_view, &BoardView::cellPressed, this, &Form1::Img1_MouseDown);
     connect(m_view, &BoardView::cellHovered, this, &Form1::Img1_MouseMove);
 }
 
@@ -200,6 +201,7 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
 
 void Form1::Giveup() {
     m_game.giveUp();
+    showChoice();
     mirrorPhase();
     setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
     Score();
@@ -305,7 +307,16 @@ void Form1::optionsCommand(int index) {
             m_p.dialogs->messageBox(QStringLiteral("ﾌｧｲﾙが存在しません"), mb::OKOnly | mb::Critical, "Mavrin");
             break;
         }
-        WriteIniText(*m_p.ini, kSection, "Config", *chosen, m_paths.sharedIni);
+        // Config is Shift-JIS text: a name it cannot hold would point at another file.
+        const std::optional<QByteArray> bytes = toCp932Exact(*chosen);
+        if (!bytes) {
+            m_p.dialogs->messageBox(QStringLiteral("ﾌｧｲﾙ名に使えない文字が含まれています") + "\r" + *chosen,
+                                    mb::OKOnly | mb::Critical, "Mavrin");
+            break;
+        }
+        if (!m_p.ini->writeRaw(m_paths.sharedIni, {IniWrite{kSection, "Config", *bytes}}))
+            m_p.dialogs->messageBox(QStringLiteral("設定を保存できませんでした") + "\r" + m_paths.sharedIni,
+                                    mb::OKOnly | mb::Critical, "Mavrin");
         break;
     }
     case OMenuItem::Mode2:

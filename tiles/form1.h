@@ -48,6 +48,8 @@ public:
     void OMenu_Click(int index);
     void Image3_MouseDown(int index, Qt::MouseButton button);
     void Img1_DblClick(int index);
+    // A press on a tile: pick a piece (not the left button), choose its target (left) or cancel.
+    void Img1_MouseDown(int index, Qt::MouseButton button);
     void Img1_MouseMove(int index);
 
     // What tests and the shell look at.
@@ -103,6 +105,8 @@ private:
     void undo();
     void stuckNotice(int clearRate);
     void clearedBoard();
+    // Frames, pictures and name-view captions of the pending target choice (none without one).
+    void showChoice();
     void showHighScores(const QString& caption);
 
     Platform m_p;

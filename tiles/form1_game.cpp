@@ -66,13 +66,21 @@ void Form1::loadResources() {
     for (int slot = 0; slot < tiles::SoundSlotCount; ++slot)
         m_res.soundFiles[slot] = resolveSound(QString::fromStdString(tiles::soundKey(slot)));
 
+    // The piece pictures are decoded no larger than the cells they are stretched over (in
+    // device pixels), the cells of this deal as deal() sizes them: a picture file of any size
+    // costs no more than a cell's worth of memory.
+    const Twips tw(*m_p.screen);
+    const double cellH =
+        tiles::cellHeightTw(WorkArea(*m_p.screen)[5], frameHeightTw(), m_barHeight, m_game.options().sizeMode);
+    const QSize cellPx = tw.sizePx(tiles::cellWidthTw(cellH, tw.tppX(), tw.tppY()), cellH) * devicePixelRatioF();
+
     std::vector<std::string> names(7);
     for (int t = 1; t <= 7; ++t) {
         names[t - 1] = read("Icon", QString("Icon_%1").arg(t)).toStdString();
         for (int j = 1; j <= 2; ++j) {
             const QString v = read("Icon", QString("Icon_%1%2").arg(t).arg(j));
             if (v.isEmpty() || !anyFileMatches(v)) continue;
-            if (auto img = m_p.pictures->load(v)) {
+            if (auto img = m_p.pictures->load(v, cellPx)) {
                 const int k = (t - 1) * 2 + j - 1;
                 m_res.imgDef[k] = *img;
                 m_res.pictureFromFile[k] = true;
@@ -111,6 +119,8 @@ void Form1::showBoard(const tiles::TileBoard& board) {
 void Form1::deal() {
     if (!m_game.canDeal()) return;
     BusyScope busy(m_busy);
+    // The deal's pictures share one decoding budget; beyond it a picture falls back to ours.
+    const PictureLoader::Batch pictureBatch(*m_p.pictures);
     const Twips tw(*m_p.screen);
     const double tpx = tw.tppX(), tpy = tw.tppY();
 
@@ -194,7 +204,7 @@ void Form1::deal() {
     QCoreApplication::processEvents();
     const QString bgFile = F_Exists(bgKey) != 0 ? bgKey : searchFile(bgKey, m_paths.progDir);
     std::optional<QImage> bg;
-    if (!bgFile.isEmpty() && F_Exists(bgFile) != 0) bg = m_p.pictures->load(bgFile);
+    if (!bgFile.isEmpty() && F_Exists(bgFile) != 0) bg = m_p.pictures->load(bgFile, bgRect.size() * dpr);
     if (!bg) {
         // No usable picture: one of the two start-button faces, drawn at the board's size.
         const int face = std::uniform_int_distribution<int>(0, 1)(*m_p.rng);
@@ -283,4 +293,5 @@ void Form1::undo() {
     showBoard(m_game.board());
     Score();
     mirrorPhase();
+    mirrorOptions();   // undoing a credit ability enables the borrow item again
 }

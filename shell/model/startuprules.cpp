@@ -4,7 +4,6 @@
 #include "textnum.h"
 
 #include <climits>
-#include <cstdlib>
 
 namespace shellrules {
 
@@ -20,12 +19,16 @@ bool parseFlag(const std::string& raw, bool def) {
     const std::string t = textnum::trimmed(raw.substr(0, 8));
     if (textnum::equalsNoCase(t, "true")) return true;
     if (textnum::equalsNoCase(t, "false")) return false;
-    if (t.empty()) return def;
-    // A whole decimal number, nothing after it.
-    char* end = nullptr;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end == t.c_str() || *end != '\0') return def;
-    return v != 0.0;
+    // A whole decimal number: a sign, then digits and nothing else. Read by hand, so that no
+    // locale, exponent, hex prefix, "nan" or "inf" can make a number of other text.
+    std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+    if (i == t.size()) return def;
+    bool nonZero = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return def;
+        nonZero = nonZero || t[i] != '0';
+    }
+    return nonZero;
 }
 
 int gameNumFrom(const std::string& stored) {

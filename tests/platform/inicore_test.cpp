@@ -6,6 +6,7 @@
 #include <climits>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,14 @@ class IniLookup : public ::testing::TestWithParam<LookupCase> {};
 TEST_P(IniLookup, FindsTheValue) {
     const auto& c = GetParam();
     EXPECT_EQ(inicore::lookup(c.file, c.section, c.key), c.expected);
+}
+
+// The parsed copy kept for a file must answer exactly as a scan of the text does.
+TEST_P(IniLookup, IndexFindsTheSameValue) {
+    const auto& c = GetParam();
+    const inicore::Index index(c.file);
+    const auto found = index.find(c.file, c.section, c.key);
+    EXPECT_EQ(found ? std::optional<std::string>(std::string(*found)) : std::nullopt, c.expected);
 }
 
 const std::string kSjisSection = "\x83\x58\x83\x5E";   // "スタ": trail bytes 0x58 'X' and 0x5E '^'
@@ -121,6 +130,74 @@ INSTANTIATE_TEST_SUITE_P(
                    raw("\x01\x00\xff\r\n[S]\r\nk=1\r\n")},
         UpdateCase{"empty value", "[S]\r\nk=1\r\n", "S", "k", "", "[S]\r\nk=\r\n"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+struct ManyCase {
+    const char* what;
+    std::string file;
+    std::vector<inicore::Assignment> writes;
+    std::string expected;
+};
+
+void PrintTo(const ManyCase& c, std::ostream* os) { *os << c.what; }
+
+class IniUpdateMany : public ::testing::TestWithParam<ManyCase> {};
+
+TEST_P(IniUpdateMany, WritesEveryKeyInOnePass) {
+    const auto& c = GetParam();
+    EXPECT_EQ(inicore::updateMany(c.file, c.writes), c.expected);
+}
+
+// One pass must come out as the keys written one after the other would.
+TEST_P(IniUpdateMany, MatchesOneUpdatePerKey) {
+    const auto& c = GetParam();
+    std::string oneByOne = c.file;
+    for (const auto& w : c.writes) oneByOne = inicore::update(oneByOne, w.section, w.key, w.value);
+    EXPECT_EQ(inicore::updateMany(c.file, c.writes), oneByOne);
+}
+
+const std::string kTwoSections = "; scores\r\n[Score1]\r\nNo1=10\r\nNo2=5\r\n\r\n[Time1]\nNo1=30\n; end\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, IniUpdateMany,
+    ::testing::Values(
+        ManyCase{"nothing to write", kTwoSections, {}, kTwoSections},
+        ManyCase{"keys of two sections replaced in place", kTwoSections,
+                 {{"Time1", "No1", "20"}, {"Score1", "No2", "7"}, {"Score1", "No1", "11"}},
+                 "; scores\r\n[Score1]\r\nNo1=11\r\nNo2=7\r\n\r\n[Time1]\nNo1=20\n; end\n"},
+        ManyCase{"new keys after the last key, in the order given", kTwoSections,
+                 {{"score1", "No4", "1"}, {"Time1", "No2", "2"}, {"Score1", "No3", "3"}},
+                 "; scores\r\n[Score1]\r\nNo1=10\r\nNo2=5\r\nNo4=1\r\nNo3=3\r\n\r\n[Time1]\nNo1=30\nNo2=2\r\n; end\n"},
+        ManyCase{"new sections at the end, in the order given", "[A]\r\nx=1",
+                 {{"C", "k", "1"}, {"A", "y", "2"}, {"B", "k", "3"}, {"c", "j", "4"}},
+                 "[A]\r\nx=1\r\ny=2\r\n[C]\r\nk=1\r\nj=4\r\n[B]\r\nk=3\r\n"},
+        ManyCase{"a key given twice takes the later value and spelling", "[A]\r\nk=0\r\n",
+                 {{"A", "k", "1"}, {"A", "K", "2"}, {"A", "new", "3"}, {"a", "NEW", "4"}},
+                 "[A]\r\nK=2\r\nNEW=4\r\n"},
+        ManyCase{"only the first of two equal keys and sections", "[A]\nk=1\nk=2\n[A]\nk=3\nj=4\n",
+                 {{"A", "k", "9"}, {"A", "j", "8"}}, "[A]\nk=9\nk=2\nj=8\r\n[A]\nk=3\nj=4\n"},
+        ManyCase{"empty section header last, without a line break", "[B]\r\nz=1\r\n[A]",
+                 {{"A", "k", "1"}, {"B", "z", "2"}}, "[B]\r\nz=2\r\n[A]\r\nk=1\r\n"},
+        ManyCase{"comments and blank lines after the last key stay after the new keys",
+                 "[A]\r\nk=1\r\n\r\n; note\r\n[B]\r\n", {{"A", "j", "2"}, {"B", "m", "3"}},
+                 "[A]\r\nk=1\r\nj=2\r\n\r\n; note\r\n[B]\r\nm=3\r\n"},
+        ManyCase{"double-byte names of keys", "[\x83\x58]\r\n\x83\x58=1\r\n",
+                 {{"\x83\x58", "\x83\x78", "2"}, {"\x83\x58", "\x83\x58", "3"}},
+                 "[\x83\x58]\r\n\x83\x58=3\r\n\x83\x78=2\r\n"},
+        ManyCase{"binary bytes and CR endings kept", raw("\0\xff\r[S]\rk=1\r\0"),
+                 {{"S", "k", "2"}, {"T", "k", "3"}}, raw("\0\xff\r[S]\rk=2\r\0\r\n[T]\r\nk=3\r\n")}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(IniLargeText, LinesAreWalkedToTheEnd) {
+    // Over a million empty lines (CRLF, LF and CR mixed) before the section.
+    std::string file;
+    for (int i = 0; i < 350000; ++i) file += "\r\n\n\r";
+    file += "[Mavrin]\r\nO_Mode=2";
+    EXPECT_EQ(inicore::lookup(file, "Mavrin", "O_Mode"), "2");
+    const inicore::Index index(file);
+    EXPECT_EQ(index.find(file, "mavrin", "o_mode"), std::optional<std::string_view>("2"));
+    const std::string out = inicore::updateMany(file, {{"Mavrin", "O_Mode", "1"}, {"Mavrin", "View", "True"}});
+    EXPECT_EQ(out, file.substr(0, file.size() - 1) + "1\r\nView=True\r\n");
+}
 
 TEST(IniUpdateLineBreaks, ValueWithLineBreaksStaysOneLine) {
     const std::string out = inicore::update("[S]\r\n", "S", "k", "a\r\n[T]\nb");

@@ -1,10 +1,14 @@
-// Pictures read by content: BMP (plain and RLE), ICO, CUR, PNG and placeable WMF, and bad files.
+// Pictures read by content: BMP (plain and RLE), ICO, CUR, PNG and placeable WMF, and bad files;
+// decoding no larger than the size drawn, the cache of decoded pictures and the batch budget.
 #include "qtpictures.h"
 
+#include "fakepictureloader.h"
 #include "tempprogdir.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -99,6 +103,10 @@ struct WmfShape {
     int windowH = 50;
     int rectRight = 50;
     int rectBottom = 50;
+    // The placeable header's rectangle and its units per inch.
+    int headerRight = 100;
+    int headerBottom = 50;
+    int unitsPerInch = 100;
 };
 
 // A placeable metafile of 1 x 0.5 inch (96 x 48 pixels) with a red rectangle (by default its
@@ -124,7 +132,8 @@ QByteArray wmfWith(const std::function<void(Bytes&)>& extra, const WmfShape& sha
     header.u16(1).u16(9).u16(0x0300).u32(words).u16(3).u32(40).u16(0);
 
     Bytes placeable;
-    placeable.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(100).u16(50).u16(100).u32(0);
+    placeable.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(shape.headerRight).u16(shape.headerBottom);
+    placeable.u16(shape.unitsPerInch).u32(0);
     const QByteArray p = placeable.bytes();
     int checksum = 0;
     for (int i = 0; i < 20; i += 2) checksum ^= qFromLittleEndian<quint16>(p.constData() + i);
@@ -154,6 +163,82 @@ QByteArray wmfWithRunawayText() {
     });
 }
 
+// A metafile whose header says 8000 x 8000 pixels (at 96 units per inch) in about a hundred
+// bytes; its window is stretched over the picture, the left half red.
+QByteArray wmfOf8000() {
+    WmfShape shape;
+    shape.headerRight = 8000;
+    shape.headerBottom = 8000;
+    shape.unitsPerInch = 96;
+    return wmfWith([](Bytes&) {}, shape);
+}
+
+// One row of RLE8 runs: count pixels of palette index, in runs of at most 255.
+void rle8Run(Bytes& px, int count, int index) {
+    for (; count > 0; count -= 255) px.u8(std::min(count, 255)).u8(index);
+}
+
+// A side x side RLE8 picture, the left half red and the right half blue, in a small file.
+QByteArray bmpRle8Halves(int side) {
+    Bytes px;
+    for (int y = 0; y < side; ++y) {
+        rle8Run(px, side / 2, 0);
+        rle8Run(px, side - side / 2, 2);
+        px.u8(0).u8(0);   // end of line
+    }
+    px.u8(0).u8(1);   // end of bitmap
+    return bmpFile(side, side, 8, 1, kPalette, px.bytes());
+}
+
+// A w x h 24-bit picture in one colour.
+QByteArray bmpPlain(int w, int h, QRgb c) {
+    const int stride = (w * 3 + 3) / 4 * 4;
+    QByteArray row(stride, '\0');
+    for (int x = 0; x < w; ++x) {
+        row[x * 3] = char(qBlue(c));
+        row[x * 3 + 1] = char(qGreen(c));
+        row[x * 3 + 2] = char(qRed(c));
+    }
+    return bmpFile(w, h, 24, 0, {}, row.repeated(h));
+}
+
+// A side x side PNG of 24 bits a pixel: red left, blue right, a green line along the top.
+QByteArray pngRgbHalves(int side) {
+    QImage img(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) img.setPixel(x, y, y < side / 64 ? kGreen : x < side / 2 ? kRed : kBlue);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
+}
+
+// A side x side PNG of one bit a pixel, the left half red and the right half blue: 8192 a side
+// is a file of a few kilobytes that makes 64 megapixels.
+QByteArray pngHalves(int side) {
+    QImage img(side, side, QImage::Format_Mono);
+    img.setColorTable({kRed, kBlue});
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) img.setPixel(x, y, x < side / 2 ? 0 : 1);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
+}
+
+// The same huge pictures serve several cases; they are made once.
+const QByteArray& hugePng() {
+    static const QByteArray png = pngHalves(8192);
+    return png;
+}
+
+const QByteArray& hugeRle8() {
+    static const QByteArray bmp = bmpRle8Halves(8192);
+    return bmp;
+}
+
 class PictureTest : public ::testing::Test {
 protected:
     TempProgDir dir;
@@ -161,6 +246,16 @@ protected:
     std::optional<QImage> loadBytes(const QByteArray& bytes, const QString& name = QStringLiteral("pic.dat")) {
         return loader.load(dir.write(name, bytes));
     }
+    std::optional<QImage> loadAt(const QByteArray& bytes, QSize maxSize, const QString& name = QStringLiteral("pic.dat")) {
+        return loader.load(dir.write(name, bytes), maxSize);
+    }
+    // Sets a file's modification time, so a test can tell changes apart without waiting.
+    static void setModified(const QString& path, const QDateTime& when) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    static QDateTime modified(const QString& path) { return QFileInfo(path).lastModified(); }
 };
 
 struct PixelCheck {
@@ -229,11 +324,35 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
 
 class BadPictures : public PictureTest, public ::testing::WithParamInterface<BadCase> {};
 
-TEST_P(BadPictures, FailWithoutCrashing) { EXPECT_FALSE(loadBytes(GetParam().bytes).has_value()); }
+// Whatever size is asked for: a small one must not let an absurd header through.
+TEST_P(BadPictures, FailWithoutCrashing) {
+    EXPECT_FALSE(loadBytes(GetParam().bytes).has_value());
+    EXPECT_FALSE(loadAt(GetParam().bytes, QSize(64, 64), QStringLiteral("cell.dat")).has_value());
+}
 
 QByteArray hugeBmpHeader() {
     // 30000 x 30000 claims 900 million pixels in a file of a few bytes.
     return bmpFile(30000, 30000, 24, 0, {}, QByteArray(16, '\0'));
+}
+
+// A one-pixel PNG whose header is rewritten, checksum and all, to claim w x h.
+QByteArray pngClaiming(int w, int h) {
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(kRed);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    one.save(&buf, "PNG");
+    qToBigEndian<quint32>(quint32(w), png.data() + 16);
+    qToBigEndian<quint32>(quint32(h), png.data() + 20);
+    // The chunk's checksum covers its type and data: IHDR from byte 12, 17 bytes.
+    quint32 crc = 0xFFFFFFFF;
+    for (int i = 12; i < 12 + 17; ++i) {
+        crc ^= quint8(png[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    qToBigEndian<quint32>(~crc, png.data() + 29);
+    return png;
 }
 
 QByteArray wmfClaimingAHugeSize() {
@@ -252,6 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"truncated BMP header", bmp24().left(30)},
                       BadCase{"BMP without its pixels", bmp24().left(54)},
                       BadCase{"header claiming a huge BMP", hugeBmpHeader()},
+                      BadCase{"BMP wider than the longest side we take", bmpPlain(20000, 1, kRed)},
+                      BadCase{"PNG claiming 20000 x 20000", pngClaiming(20000, 20000)},
                       BadCase{"truncated icon", iconFile(1).left(30)},
                       BadCase{"icon directory only", iconFile(1).left(6)},
                       BadCase{"truncated cursor", iconFile(2).left(25)},
@@ -276,6 +397,223 @@ TEST_F(PictureTest, FileOverTheSizeLimitIsRefused) {
         ASSERT_TRUE(f.resize(QtPictureLoader::kMaxFileBytes + 1));
     }
     EXPECT_FALSE(loader.load(path).has_value());
+}
+
+// Decoding at the size drawn: a picture is never larger than the size asked for, each side cut
+// on its own, and a smaller one keeps its own size (the window stretches it anyway).
+struct SizedCase {
+    const char* what;
+    std::function<QByteArray()> make;
+    QSize maxSize;
+    QSize size;
+    std::vector<PixelCheck> pixels;
+};
+
+void PrintTo(const SizedCase& c, std::ostream* os) { *os << c.what; }
+
+class SizedPictures : public PictureTest, public ::testing::WithParamInterface<SizedCase> {};
+
+TEST_P(SizedPictures, DecodeNoLargerThanAsked) {
+    const auto& c = GetParam();
+    const auto img = loadAt(c.make(), c.maxSize);
+    ASSERT_TRUE(img.has_value());
+    ASSERT_EQ(img->size(), c.size);
+    for (const PixelCheck& p : c.pixels)
+        EXPECT_EQ(img->pixel(p.x, p.y), p.rgba) << "at " << p.x << "," << p.y << " got " << std::hex << img->pixel(p.x, p.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SizedPictures,
+    ::testing::Values(
+        SizedCase{"PNG of 8192 x 8192 into a cell", hugePng, QSize(64, 64), QSize(64, 64),
+                  {{0, 0, kRed}, {31, 63, kRed}, {32, 0, kBlue}, {63, 63, kBlue}}},
+        SizedCase{"24-bit PNG decoded straight at the cell", [] { return pngRgbHalves(2048); }, QSize(64, 64),
+                  QSize(64, 64), {{0, 0, kGreen}, {63, 0, kGreen}, {0, 8, kRed}, {31, 63, kRed}, {32, 8, kBlue}, {63, 63, kBlue}}},
+        SizedCase{"RLE8 BMP of 8192 x 8192 into a cell", hugeRle8, QSize(64, 64), QSize(64, 64),
+                  {{0, 0, kRed}, {31, 63, kRed}, {32, 0, kBlue}, {63, 63, kBlue}}},
+        SizedCase{"RLE8 BMP of 8192 x 8192 onto a board", hugeRle8, QSize(1000, 700), QSize(1000, 700),
+                  {{0, 0, kRed}, {499, 699, kRed}, {500, 0, kBlue}, {999, 699, kBlue}}},
+        SizedCase{"metafile of 8000 x 8000 drawn at the cell", wmfOf8000, QSize(64, 64), QSize(64, 64),
+                  {{2, 2, kRed}, {29, 61, kRed}, {35, 2, kWhite}, {61, 61, kWhite}}},
+        SizedCase{"metafile drawn stretched at a size of other proportions", wmfFile, QSize(20, 40), QSize(20, 40),
+                  {{1, 1, kRed}, {8, 38, kRed}, {12, 1, kWhite}, {18, 38, kWhite}}},
+        SizedCase{"picture within the size keeps its own", bmp24, QSize(64, 64), QSize(2, 2),
+                  {{0, 0, kRed}, {1, 0, kGreen}, {0, 1, kBlue}, {1, 1, kWhite}}},
+        SizedCase{"only the longer side is cut", [] { return bmpPlain(200, 20, kGreen); }, QSize(64, 64), QSize(64, 20),
+                  {{0, 0, kGreen}, {63, 19, kGreen}}},
+        SizedCase{"both sides cut, each on its own", [] { return bmpPlain(300, 100, kBlue); }, QSize(50, 50),
+                  QSize(50, 50), {{0, 0, kBlue}, {49, 49, kBlue}}},
+        // 4 x 2 palette picture: top blue, red, blue, green; bottom four greens. Each half is
+        // the mean of its four pixels.
+        SizedCase{"a palette picture is averaged block by block", bmpRle8, QSize(2, 1), QSize(2, 1),
+                  {{0, 0, qRgb(64, 128, 64)}, {1, 0, qRgb(0, 191, 64)}}},
+        SizedCase{"an empty size asks for the own size", wmfFile, QSize(), QSize(96, 48), {{5, 5, kRed}}}));
+
+TEST(PictureBytes, LoadBytesHonoursTheSizeToo) {
+    const auto img = QtPictureLoader::loadBytes(bmpPlain(300, 100, kBlue), QSize(30, 10));
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->size(), QSize(30, 10));
+    EXPECT_EQ(img->pixel(15, 5), kBlue);
+    ASSERT_TRUE(QtPictureLoader::loadBytes(bmpPlain(300, 100, kBlue)).has_value());
+    EXPECT_EQ(QtPictureLoader::loadBytes(bmpPlain(300, 100, kBlue))->size(), QSize(300, 100));
+}
+
+// The cache: an unchanged file at the same size is decoded once; a change of size, time or
+// the size asked for reads it again.
+using PictureCache = PictureTest;
+
+TEST_F(PictureCache, UnchangedFileComesFromTheCache) {
+    const QString path = dir.write(QStringLiteral("queen.bmp"), bmpPlain(100, 100, kRed));
+    const auto first = loader.load(path, QSize(32, 32));
+    const auto second = loader.load(path, QSize(32, 32));
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(loader.counters().decodes, 1);
+    EXPECT_EQ(loader.counters().cacheHits, 1);
+    EXPECT_EQ(*second, *first);
+    EXPECT_EQ(second->size(), QSize(32, 32));
+}
+
+TEST_F(PictureCache, AnotherSizeDecodesAgain) {
+    const QString path = dir.write(QStringLiteral("queen.bmp"), bmpPlain(100, 100, kRed));
+    EXPECT_EQ(loader.load(path, QSize(32, 32))->size(), QSize(32, 32));
+    EXPECT_EQ(loader.load(path, QSize(48, 48))->size(), QSize(48, 48));
+    EXPECT_EQ(loader.load(path)->size(), QSize(100, 100));
+    EXPECT_EQ(loader.counters().decodes, 3);
+    // Each size is kept on its own.
+    EXPECT_EQ(loader.load(path, QSize(32, 32))->size(), QSize(32, 32));
+    EXPECT_EQ(loader.counters().decodes, 3);
+}
+
+TEST_F(PictureCache, FileOfTheSameLengthWithANewTimeIsReadAgain) {
+    const QString path = dir.write(QStringLiteral("queen.bmp"), bmpPlain(4, 4, kRed));
+    const QDateTime before = modified(path);
+    EXPECT_EQ(loader.load(path, QSize(32, 32))->pixel(0, 0), kRed);
+    dir.write(QStringLiteral("queen.bmp"), bmpPlain(4, 4, kBlue));
+    setModified(path, before.addSecs(10));
+    EXPECT_EQ(loader.load(path, QSize(32, 32))->pixel(0, 0), kBlue);
+    EXPECT_EQ(loader.counters().decodes, 2);
+}
+
+TEST_F(PictureCache, FileOfAnotherLengthWithTheSameTimeIsReadAgain) {
+    const QString path = dir.write(QStringLiteral("queen.bmp"), bmpPlain(4, 4, kRed));
+    const QDateTime before = modified(path);
+    EXPECT_EQ(loader.load(path, QSize(32, 32))->size(), QSize(4, 4));
+    dir.write(QStringLiteral("queen.bmp"), bmpPlain(6, 4, kGreen));
+    setModified(path, before);
+    ASSERT_EQ(modified(path), before);
+    const auto img = loader.load(path, QSize(32, 32));
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->size(), QSize(6, 4));
+    EXPECT_EQ(img->pixel(5, 3), kGreen);
+    EXPECT_EQ(loader.counters().decodes, 2);
+}
+
+TEST_F(PictureCache, FailedFileFailsFromTheCacheUntilItChanges) {
+    const QString path = dir.write(QStringLiteral("bad.bmp"), QByteArray("BM not a picture"));
+    const QDateTime before = modified(path);
+    EXPECT_FALSE(loader.load(path, QSize(32, 32)).has_value());
+    EXPECT_FALSE(loader.load(path, QSize(32, 32)).has_value());
+    EXPECT_EQ(loader.counters().decodes, 1);
+    EXPECT_EQ(loader.counters().cacheHits, 1);
+    dir.write(QStringLiteral("bad.bmp"), bmp24());
+    setModified(path, before.addSecs(10));
+    EXPECT_TRUE(loader.load(path, QSize(32, 32)).has_value());
+}
+
+TEST_F(PictureCache, ClearedCacheDecodesAgain) {
+    const QString path = dir.write(QStringLiteral("queen.bmp"), bmp24());
+    ASSERT_TRUE(loader.load(path, QSize(32, 32)).has_value());
+    loader.clearCache();
+    ASSERT_TRUE(loader.load(path, QSize(32, 32)).has_value());
+    EXPECT_EQ(loader.counters().decodes, 2);
+}
+
+TEST_F(PictureCache, RemovedFileIsNotServedFromTheCache) {
+    const QString path = dir.write(QStringLiteral("queen.bmp"), bmp24());
+    ASSERT_TRUE(loader.load(path, QSize(32, 32)).has_value());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(loader.load(path, QSize(32, 32)).has_value());
+}
+
+// The budget of a batch: the pixels a batch decodes (four bytes each, at the size the decoder
+// works at) are counted; a picture beyond the budget fails and is not remembered as failed.
+using PictureBudget = PictureTest;
+
+constexpr qint64 k100x100Bytes = 100 * 100 * 4;
+
+TEST_F(PictureBudget, PictureBeyondTheBudgetFails) {
+    const QString a = dir.write(QStringLiteral("a.bmp"), bmpPlain(100, 100, kRed));
+    const QString b = dir.write(QStringLiteral("b.bmp"), bmpPlain(100, 100, kBlue));
+    loader.beginBatch(k100x100Bytes + k100x100Bytes / 2);
+    EXPECT_TRUE(loader.load(a, QSize(10, 10)).has_value());
+    EXPECT_FALSE(loader.load(b, QSize(10, 10)).has_value());
+    EXPECT_EQ(loader.counters().overBudget, 1);
+    loader.endBatch();
+    // Outside a batch, and not remembered as a failure.
+    const auto later = loader.load(b, QSize(10, 10));
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(later->pixel(5, 5), kBlue);
+}
+
+TEST_F(PictureBudget, EachBatchStartsAfresh) {
+    const QString a = dir.write(QStringLiteral("a.bmp"), bmpPlain(100, 100, kRed));
+    const QString b = dir.write(QStringLiteral("b.bmp"), bmpPlain(100, 100, kBlue));
+    loader.beginBatch(k100x100Bytes);
+    EXPECT_TRUE(loader.load(a, QSize(10, 10)).has_value());
+    EXPECT_FALSE(loader.load(b, QSize(10, 10)).has_value());
+    loader.beginBatch(k100x100Bytes);
+    // a comes from the cache at no cost, so b fits.
+    EXPECT_TRUE(loader.load(a, QSize(10, 10)).has_value());
+    EXPECT_TRUE(loader.load(b, QSize(10, 10)).has_value());
+    loader.endBatch();
+}
+
+TEST_F(PictureBudget, RasterCostsItsOwnSizeAMetafileTheSizeDrawn) {
+    const QString raster = dir.write(QStringLiteral("a.bmp"), bmpPlain(100, 100, kRed));
+    const QString metafile = dir.write(QStringLiteral("a.wmf"), wmfOf8000());
+    loader.beginBatch(k100x100Bytes - 1);
+    // A reader walks every pixel of the file, however small the result.
+    EXPECT_FALSE(loader.load(raster, QSize(10, 10)).has_value());
+    // A metafile is drawn straight at the size asked for: 64 x 64 of its 8000 x 8000.
+    EXPECT_TRUE(loader.load(metafile, QSize(64, 64)).has_value());
+    EXPECT_FALSE(loader.load(metafile, QSize(100, 100)).has_value());
+    loader.endBatch();
+}
+
+TEST_F(PictureBudget, FifteenHugePicturesCostOnePictureADeal) {
+    QStringList paths;
+    for (int i = 0; i < 15; ++i) paths << dir.write(QStringLiteral("p%1.png").arg(i), hugePng());
+    auto dealOnce = [&] {
+        const PictureLoader::Batch batch(loader);
+        int loaded = 0;
+        for (const QString& p : paths) loaded += loader.load(p, QSize(64, 64)).has_value() ? 1 : 0;
+        return loaded;
+    };
+    EXPECT_EQ(dealOnce(), 1);
+    EXPECT_EQ(dealOnce(), 2);   // the first from the cache, one more decoded
+    EXPECT_EQ(loader.counters().decodes, 2 * 15 - 1);
+    EXPECT_EQ(loader.counters().cacheHits, 1);
+}
+
+TEST(PictureBatch, OpensAndClosesAroundAScope) {
+    FakePictureLoader fake;
+    fake.add(QStringLiteral("big"), 100, 100, kRed);
+    {
+        const PictureLoader::Batch batch(fake, k100x100Bytes - 1);
+        EXPECT_TRUE(fake.inBatch);
+        EXPECT_FALSE(fake.load(QStringLiteral("big"), QSize(10, 10)).has_value());
+    }
+    EXPECT_FALSE(fake.inBatch);
+    EXPECT_EQ(fake.batchBudgets, QList<qint64>{k100x100Bytes - 1});
+    const auto img = fake.load(QStringLiteral("big"), QSize(10, 20));
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->size(), QSize(10, 20));
+    EXPECT_EQ(fake.requestedSizes, (QList<QSize>{QSize(10, 10), QSize(10, 20)}));
+    {
+        const PictureLoader::Batch batch(fake);
+        EXPECT_EQ(fake.batchBudgets.back(), PictureLoader::kBatchBudgetBytes);
+    }
 }
 
 }  // namespace

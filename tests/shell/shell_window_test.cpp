@@ -127,7 +127,7 @@ TEST_F(Form1Fixture, BadSharedIniStartsWithDefaults) {
         QByteArray("\x00\x01\xff\xfe[Mavrin\x00]=\x81", 12),
         "[Mavrin]\r\nO_Mode=abc\r\nView\r\nCPU=maybe\r\nSnd=False-ish\r\n",
         "[Mavrin]\r\nO_Mode=7\r\nView=" + QByteArray(5000, 'T') + "\r\n",
-        QByteArray(3 * 1024 * 1024, '\n') + "[Mavrin]\r\nO_Mode=-1\r\n",
+        QByteArray(1000 * 1000, '\n') + "[Mavrin]\r\nO_Mode=-1\r\n",
     };
     for (const QByteArray& text : cases) {
         writeShared(text);
@@ -141,6 +141,19 @@ TEST_F(Form1Fixture, BadSharedIniStartsWithDefaults) {
         EXPECT_EQ(shared("O_Mode"), "0");
         EXPECT_EQ(shared("Snd"), "True");
     }
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Form1Fixture, OversizedSharedIniIsNeitherReadNorRewritten) {
+    const QByteArray text = QByteArray(3 * 1024 * 1024, '\n') + "[Mavrin]\r\nO_Mode=1\r\nSnd=False\r\n";
+    writeShared(text);
+    Form1& f = start();
+    EXPECT_EQ(f.game().options().sizeMode, 0);
+    EXPECT_TRUE(f.oMenu(11)->isChecked());
+    f.close();
+    EXPECT_EQ(dir.read("QelWin32.ini"), text);
+    ASSERT_EQ(dialogs.messages.size(), 1u);   // the options could not be stored: said once
+    EXPECT_TRUE(dialogs.messages[0].text.endsWith(paths.sharedIni));
 }
 
 TEST_F(Form1Fixture, ClosingWritesTheOptionsAndKeepsOtherLines) {
@@ -156,6 +169,32 @@ TEST_F(Form1Fixture, ClosingWritesTheOptionsAndKeepsOtherLines) {
     const QByteArray text = dir.read("QelWin32.ini");
     EXPECT_TRUE(text.startsWith("; kept comment\r\n[Other]\r\nx = 1\r\n[Mavrin]\r\nConfig=\r\nExtra=keep me\r\n")) << text.constData();
     EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "0");
+}
+
+TEST_F(Form1Fixture, OptionsThatCannotBeStoredAreSaidOnceAtExit) {
+    writeShared("[Mavrin]\r\nO_Mode=0\r\n");
+    const QByteArray before = dir.read("QelWin32.ini");
+    QFile::setPermissions(paths.sharedIni, QFileDevice::ReadOwner);
+    Form1& f = start();
+    f.OMenu_Click(11);
+    f.close();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.endsWith(paths.sharedIni));
+    EXPECT_EQ(dialogs.messages[0].style, mb::OKOnly | mb::Critical);
+    EXPECT_EQ(dialogs.messages[0].title, "Mavrin");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(dir.read("QelWin32.ini"), before);
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "0");
+    QFile::setPermissions(paths.sharedIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST_F(Form1Fixture, APerUserSettingThatCannotBeStoredIsSaidAtExit) {
+    Form1& f = start();
+    user.failSaves = true;
+    f.close();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.endsWith(QStringLiteral("Qel Tools.ini")));
+    EXPECT_EQ(shared("Snd"), "True");   // the shared options went in all the same
 }
 
 TEST_F(Form1Fixture, NoSharedIniIsCreatedOnClose) {
@@ -257,6 +296,32 @@ TEST_F(Form1Fixture, SettingsFileChoice) {
     EXPECT_EQ(shared("Config"), chosen);
     f.OMenu_Click(13);
     EXPECT_EQ(dialogs.fileRequests.back().initialName, chosen);
+}
+
+TEST_F(Form1Fixture, SettingsFileChoiceThatCannotBeStoredIsRefusedAloud) {
+    Form1& f = start();
+    const QString first = dir.write("first.ini", "[Color1]\r\n");
+    dialogs.answerFile(first);
+    f.OMenu_Click(13);
+    ASSERT_EQ(shared("Config"), first);
+    const QByteArray before = dir.read("QelWin32.ini");
+    // A name Shift-JIS cannot hold would be stored as another name: refused, Config kept.
+    QDir(dir.path()).mkpath(QStringLiteral("réglages"));
+    const QString accented = dir.write(QStringLiteral("réglages/Mavrin.ini"), "[Color1]\r\n");
+    dialogs.answerFile(accented);
+    f.OMenu_Click(13);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.endsWith(accented));
+    EXPECT_EQ(dialogs.messages[0].style, mb::OKOnly | mb::Critical);
+    EXPECT_EQ(dir.read("QelWin32.ini"), before);
+    // A shared INI that cannot be written says so instead of pretending.
+    QFile::setPermissions(paths.sharedIni, QFileDevice::ReadOwner);
+    dialogs.answerFile(dir.write("second.ini", "[Color1]\r\n"));
+    f.OMenu_Click(13);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[1].text.endsWith(paths.sharedIni));
+    EXPECT_EQ(shared("Config"), first);
+    QFile::setPermissions(paths.sharedIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace

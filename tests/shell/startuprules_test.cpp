@@ -27,6 +27,15 @@ TEST(Flags, TruthWordsNumbersAndTheRest) {
         {"12abc", false, false},   {"TrueTrue", false, false},
         // Only the first 8 bytes arrive: "Falsexyz" is not a truth word, "00000000" of a long zero is 0.
         {"Falsexyz9", true, true}, {"000000001", true, false},
+        // Truth words and numbers with blanks around them.
+        {"\tTRUE ", false, true}, {" fAlSe\t", true, false}, {"+7", false, true},   {"-0", true, false},
+        {"+0", true, false},       {"00", true, false},       {"\t-12 ", false, true},
+        // Not decimal integers: a C library reads them as numbers, a flag does not.
+        {"nan", false, false},     {"NAN", true, true},       {"inf", false, false}, {"-inf", false, false},
+        {"infinity", false, false}, {"1e999", false, false},  {"1e5", false, false}, {"0x1", false, false},
+        {"0x0", true, true},       {"1.5", false, false},     {"0.0", true, true},   {".5", false, false},
+        {"1,5", false, false},     {"+", true, true},         {"-", false, false},   {"+-1", false, false},
+        {"1 2", false, false},     {" ", true, true},         {"\t", false, false},
     };
     for (const Case& c : cases) EXPECT_EQ(parseFlag(c.raw, c.def), c.expected) << c.raw;
 }

@@ -11,10 +11,12 @@ QString MemoryUserSettings::get(const QString& app, const QString& section, cons
     return it == m_values.end() ? def : it->second;
 }
 
-void MemoryUserSettings::save(const QString& app, const QString& section, const QString& key,
+bool MemoryUserSettings::save(const QString& app, const QString& section, const QString& key,
                               const QString& value) {
     saves.push_back({app, section, key, value});
+    if (failSaves) return false;
     m_values[slot(app, section, key)] = value;
+    return true;
 }
 
 void MemoryUserSettings::preset(const QString& app, const QString& section, const QString& key,

@@ -15,13 +15,16 @@ public:
 
     QString get(const QString& app, const QString& section, const QString& key,
                 const QString& def = QString()) override;
-    void save(const QString& app, const QString& section, const QString& key, const QString& value) override;
+    // Every call is recorded in saves; the value is kept unless failSaves is set.
+    bool save(const QString& app, const QString& section, const QString& key, const QString& value) override;
 
     // Puts a value in without recording it as a save (the state before the test).
     void preset(const QString& app, const QString& section, const QString& key, const QString& value);
     bool contains(const QString& app, const QString& section, const QString& key) const;
 
     std::vector<Save> saves;
+    // Makes every save fail (a full disk, a read-only file): save returns false, stores nothing.
+    bool failSaves = false;
 
 private:
     static QString slot(const QString& app, const QString& section, const QString& key);

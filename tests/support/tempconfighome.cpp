@@ -1,15 +1,14 @@
 // The temporary configuration home for settings tests.
 #include "tempconfighome.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSettings>
+#include <QFileInfo>
 
 TempConfigHome::TempConfigHome() {
     m_hadOld = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     m_old = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
-    // QSettings reads the variable once per process; setPath makes a later folder take effect too.
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
 }
 
 TempConfigHome::~TempConfigHome() {
@@ -21,4 +20,17 @@ TempConfigHome::~TempConfigHome() {
 
 QString TempConfigHome::settingsFile(const QString& app) const {
     return m_dir.path() + QLatin1Char('/') + app + QLatin1Char('/') + app + QStringLiteral(".ini");
+}
+
+bool TempConfigHome::writeSettings(const QString& app, const QByteArray& bytes) const {
+    const QString file = settingsFile(app);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray TempConfigHome::readSettings(const QString& app) const {
+    QFile f(settingsFile(app));
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
 }

@@ -5,6 +5,12 @@ namespace tiles {
 
 std::string scoreText(int32_t score)
 {
+    // Eight positions: a score beyond them shows the largest number they can hold, the
+    // score itself stays exact for the ranking.
+    if (score > 99999999)
+        return "99999999";
+    if (score < -9999999)
+        return "-9999999";
     const std::string s = std::to_string(score);
     const size_t a = s.size();
     if (a >= 8)

@@ -1,13 +1,13 @@
-// Texts of the score and time displays and which digit positions need redrawing.
+// Texts of the score and time displays and the clock's count.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tiles {
 
-// Eight characters with leading zeros (after the minus sign); longer numbers unchanged.
+// Eight characters with leading zeros (after the minus sign); a score beyond eight
+// characters shows 99999999 (-9999999 below).
 std::string scoreText(int32_t score);
 // Five characters with leading zeros; longer numbers unchanged.
 std::string timeText(int seconds);

@@ -1,10 +1,15 @@
 // The colour-tile game object: every rule of a deal, a move, undo, give-up and the options.
 #include "tilegame.h"
 
+#include "ability.h"
 #include "deal.h"
 #include "displaytext.h"
 #include "endgame.h"
 #include "sizemode.h"
+#include "soundslot.h"
+#include "tilecaption.h"
+
+#include <algorithm>
 
 namespace tiles {
 
@@ -79,6 +84,7 @@ RemovalStart TileGame::beginRemoval(int cell)
     out.accepted = true;
     m_playState = Removing;
     Snapshot snapshot = takeSnapshot(m_board, m_palette, m_score);
+    snapshot.borrowEnabled = m_borrowEnabled;
     out.steps = removeGroup(m_board, cell, m_score);
     if (!out.steps.removed) {
         m_playState = Ready;
@@ -143,6 +149,7 @@ UndoOutcome TileGame::undo()
         return out;
     restore(m_board, *snapshot, m_palette);
     m_score = snapshot->score;
+    m_borrowEnabled = snapshot->borrowEnabled;
     out.undone = true;
     if (m_clockStoppedByStuck && m_running) {
         m_clockStoppedByStuck = false;
@@ -189,6 +196,80 @@ bool TileGame::tick()
         return false;
     m_seconds = nextClockValue(m_seconds);
     return true;
+}
+
+bool TargetChoice::isTarget(int cell) const
+{
+    return std::find(targets.begin(), targets.end(), cell) != targets.end();
+}
+
+PickOutcome TileGame::pick(int cell)
+{
+    PickOutcome out;
+    if (m_playState != Ready || !m_running || !m_board.contains(cell) || !m_board[cell].occupied)
+        return out;
+    const TileCell& piece = m_board[cell];
+    if (piece.abilityUsed != 0) {
+        out.result = PickOutcome::AlreadyUsed;
+        return out;
+    }
+    if (abilityRefused(piece.pieceType, m_score, m_borrowEnabled && m_options.borrow)) {
+        out.result = PickOutcome::Refused;
+        out.cost = abilityCost(piece.pieceType);
+        return out;
+    }
+    m_choice = TargetChoice{cell, abilityTargets(m_board, cell)};
+    m_playState = ChoosingTarget;
+    out.result = PickOutcome::Picked;
+    out.sound = pickedSound(piece.pieceType);
+    return out;
+}
+
+ExchangeOutcome TileGame::exchange(int cell)
+{
+    ExchangeOutcome out;
+    if (m_playState != ChoosingTarget || !m_choice || cell == m_choice->actingCell || !m_choice->isTarget(cell) ||
+        !m_board[cell].occupied)
+        return out;
+    Snapshot snapshot = takeSnapshot(m_board, m_palette, m_score);
+    snapshot.borrowEnabled = m_borrowEnabled;
+    useAbility(m_board, m_choice->actingCell, cell, m_score);
+    // Below zero on credit: no further ability on credit until the next deal or cleared game.
+    if (m_options.borrow && m_score < 0 && m_borrowEnabled) {
+        m_borrowEnabled = false;
+        out.borrowDisabled = true;
+    }
+    m_history.push(std::move(snapshot));
+    out.exchanged = true;
+    out.sound = usedSound(m_board[cell].pieceType);
+    endTargetChoice();
+    return out;
+}
+
+bool TileGame::cancelChoice(int cell)
+{
+    if (m_playState != ChoosingTarget || !m_choice || !pictureShown(cell))
+        return false;
+    endTargetChoice();
+    return true;
+}
+
+bool TileGame::pictureShown(int cell) const
+{
+    if (!m_board.contains(cell) || !m_board[cell].occupied)
+        return false;
+    if (!m_choice || !m_options.nameView)
+        return true;
+    return cell == m_choice->actingCell || m_choice->isTarget(cell);
+}
+
+std::optional<std::string> TileGame::nameCaption(int cell) const
+{
+    if (!m_choice || !m_options.nameView || !m_board.contains(cell) || !m_board[cell].occupied || pictureShown(cell))
+        return std::nullopt;
+    const int type = m_board[cell].pieceType;
+    const std::string& name = type >= 1 && type <= 7 ? m_pieceNames[static_cast<std::size_t>(type - 1)] : std::string();
+    return leadingCharacters(name, 2);
 }
 
 void TileGame::endTargetChoice()

@@ -20,10 +20,28 @@ namespace tiles {
 // PlayState values.
 enum PlayStateValue : short { Ready = 0, ChoosingTarget = -1, Removing = 2 };
 
-// A special ability waiting for its target: the acting piece and the cells it may reach.
+// A special ability waiting for its target: the acting piece and the cells it may reach, in
+// the order they are framed (cells without a tile among them, framed but hidden).
 struct TargetChoice {
     int actingCell = -1;
     std::vector<int> targets;
+
+    bool isTarget(int cell) const;
+};
+
+// A piece picked with a button other than the left.
+struct PickOutcome {
+    enum Result { Ignored, AlreadyUsed, Refused, Picked };
+    Result result = Ignored;
+    int cost = 0;   // the cost the notice names when refused
+    int sound = -1; // the slot to play when picked
+};
+
+// A left click while a target is chosen.
+struct ExchangeOutcome {
+    bool exchanged = false;
+    int sound = -1;            // the slot of the type on the target square
+    bool borrowDisabled = false; // the ability was paid on credit below zero
 };
 
 // What a double-click started: the steps to draw while PlayState is 2.
@@ -125,6 +143,24 @@ public:
 
     // Ends a pending target choice (PlayState -1 back to 0).
     void endTargetChoice();
+
+    // A button other than the left on a tile while PlayState is 0: a spent piece is passed
+    // over silently; a piece whose cost is above the score is refused unless the borrow item
+    // is enabled and ticked; otherwise the targets are chosen and PlayState becomes -1.
+    PickOutcome pick(int cell);
+    // A left click while PlayState is -1: only an occupied target other than the acting
+    // piece makes the exchange (undo snapshot, cost, colours swapped, the ability spent);
+    // anything else leaves the choice open.
+    ExchangeOutcome exchange(int cell);
+    // A button other than the left while PlayState is -1 ends the choice without cost. In
+    // name view only the targets and the picked piece show pictures that take the click.
+    bool cancelChoice(int cell);
+    // Whether a tile shows a picture that takes clicks: in name view during a choice only
+    // the targets and the acting piece do.
+    bool pictureShown(int cell) const;
+    // The caption of a tile in name view during a choice: the first two characters of its
+    // piece's name; nothing for the targets, the acting piece and empty cells.
+    std::optional<std::string> nameCaption(int cell) const;
 
     // For tests and benchmarks that lay out a board of their own.
     TileBoard& boardForTest() { return m_board; }

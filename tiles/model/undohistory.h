@@ -24,6 +24,8 @@ struct CellRecord {
 struct Snapshot {
     std::vector<CellRecord> cells;
     int32_t score = 0;
+    // The borrow item before the move: undoing the ability that disabled it enables it again.
+    bool borrowEnabled = true;
 
     bool operator==(const Snapshot&) const = default;
 };

@@ -26,9 +26,11 @@ INSTANTIATE_TEST_SUITE_P(Scores, ScoreTextTable,
                                            ScoreCase{-4000, "-0004000"}, ScoreCase{-1, "-0000001"},
                                            ScoreCase{-999999, "-0999999"}, ScoreCase{-1000000, "-1000000"},
                                            ScoreCase{1234567, "01234567"}, ScoreCase{12345678, "12345678"},
-                                           ScoreCase{123456789, "123456789"},
-                                           ScoreCase{std::numeric_limits<int32_t>::min(), "-2147483648"},
-                                           ScoreCase{std::numeric_limits<int32_t>::max(), "2147483647"}));
+                                           ScoreCase{99999999, "99999999"}, ScoreCase{100000000, "99999999"},
+                                           ScoreCase{123456789, "99999999"}, ScoreCase{-9999999, "-9999999"},
+                                           ScoreCase{-10000000, "-9999999"},
+                                           ScoreCase{std::numeric_limits<int32_t>::min(), "-9999999"},
+                                           ScoreCase{std::numeric_limits<int32_t>::max(), "99999999"}));
 
 TEST(TimeText, PadsToFive)
 {

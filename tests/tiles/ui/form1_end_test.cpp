@@ -124,7 +124,8 @@ TEST_F(Form1Fixture, ClearedBoardOpensTheEntryFormAndStoresTheName) {
     EXPECT_EQ(ReadIniText(ini, "Time1", "No1", "", 999, paths.scoreDat), "0,,Tester");
     EXPECT_EQ(ReadIniText(ini, "Score1", "No5", "", 999, paths.scoreDat), "2000,,Velmo");
     // The displays keep the result; the game is idle with the running face still shown.
-    EXPECT_EQ(f.scoreBox()->shownText(), "2147483647");
+    // Eight digits cannot hold the score: the display shows the largest they can.
+    EXPECT_EQ(f.scoreBox()->shownText(), "99999999");
     EXPECT_EQ(f.game().score(), 0);
     EXPECT_FALSE(f.fMenu(1)->isEnabled());
     EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("ｽﾀｰﾄ(&S)"));
