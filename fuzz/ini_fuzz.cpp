@@ -58,13 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!plainName(section) || !plainName(key)) return 0;
     for (char& c : value)
         if (c == '\r' || c == '\n' || c == '\0') c = ' ';
-    const std::string out = inicore::update(file, section, key, value);
-
+    // Stored in the form that survives the reader's trimming and quote stripping, the value
+    // reads back exactly as it was.
+    const std::string out = inicore::update(file, section, key, inicore::storedForm(value));
     const auto back = inicore::lookup(out, section, key);
-    if (!back) std::abort();
-    // The stored value reads back as written, less the blanks and one pair of quotes a reader strips.
-    const auto again = inicore::lookup(inicore::update(out, section, key, *back), section, key);
-    if (!again || *again != *back) std::abort();
+    if (!back || *back != value) std::abort();
 
     // Another key reads as before.
     if (!(sameName(probeSection, section) && sameName(probeKey, key))) {

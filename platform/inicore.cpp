@@ -285,4 +285,14 @@ int leadingInt(const std::string& value, int def) {
     return *n > INT_MAX ? INT_MAX : *n < INT_MIN ? INT_MIN : static_cast<int>(*n);
 }
 
+std::string storedForm(std::string_view value) {
+    std::string v(value);
+    if (v.empty()) return v;
+    const char first = v.front();
+    const char last = v.back();
+    const bool quotedAlready = v.size() >= 2 && first == last && (first == '"' || first == '\'');
+    if (isBlank(first) || isBlank(last) || quotedAlready) return '"' + v + '"';
+    return v;
+}
+
 }  // namespace inicore

@@ -48,6 +48,10 @@ std::string updateMany(std::string_view fileBytes, const std::vector<Assignment>
 std::string update(std::string_view fileBytes, std::string_view section, std::string_view key,
                    std::string_view value);
 
+// The value as it goes after "=" so that it reads back as it is: quoted when a reader would
+// otherwise strip blanks or a pair of quotes from it.
+std::string storedForm(std::string_view value);
+
 // value cut to at most maxBytes bytes of CP932 without splitting a double-byte character.
 std::string cutCp932(const std::string& value, std::size_t maxBytes);
 

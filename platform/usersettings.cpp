@@ -19,18 +19,6 @@ QString decodeValue(std::string_view bytes) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The value as it goes after "=": quoted when the reader would otherwise strip blanks or a pair
-// of quotes from it.
-std::string encodeValue(const QByteArray& utf8) {
-    std::string v = utf8.toStdString();
-    if (v.empty()) return v;
-    const char first = v.front();
-    const char last = v.back();
-    const bool quotedAlready = v.size() >= 2 && first == last && (first == '"' || first == '\'');
-    if (isBlank(first) || isBlank(last) || quotedAlready) return '"' + v + '"';
-    return v;
-}
-
 // A line break or NUL cannot be stored in a line of the file.
 bool fitsOnALine(const QString& s) {
     return !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char('\n')) && !s.contains(QChar(0));
@@ -82,7 +70,7 @@ bool IniUserSettings::save(const QString& app, const QString& section, const QSt
         updated = file.text->bytes.substr(0, file.text->bodyStart);
         body = file.text->body();
     }
-    updated += inicore::update(body, s, k, encodeValue(utf8));
+    updated += inicore::update(body, s, k, inicore::storedForm(utf8.toStdString()));
     return m_cache.replace(path, updated);
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "digitbox.h"
 #include "files.h"
+#include "inicore.h"
 #include "inifile.h"
 #include "launcher.h"
 #include "screen.h"
@@ -303,7 +304,9 @@ void Form1::optionsCommand(int index) {
         req.flags = 4;
         const auto chosen = m_p.dialogs->openFile(req);
         if (!chosen) break;
-        if (F_Exists(*chosen) == 0) {
+        // A folder is no settings file either.
+        const short attributes = F_Exists(*chosen);
+        if (attributes == 0 || (attributes & 0x10)) {
             m_p.dialogs->messageBox(QStringLiteral("ﾌｧｲﾙが存在しません"), mb::OKOnly | mb::Critical, "Mavrin");
             break;
         }
@@ -314,7 +317,8 @@ void Form1::optionsCommand(int index) {
                                     mb::OKOnly | mb::Critical, "Mavrin");
             break;
         }
-        if (!m_p.ini->writeRaw(m_paths.sharedIni, {IniWrite{kSection, "Config", *bytes}}))
+        const std::string stored = inicore::storedForm(bytes->toStdString());
+        if (!m_p.ini->writeRaw(m_paths.sharedIni, {IniWrite{kSection, "Config", QByteArray::fromStdString(stored)}}))
             m_p.dialogs->messageBox(QStringLiteral("設定を保存できませんでした") + "\r" + m_paths.sharedIni,
                                     mb::OKOnly | mb::Critical, "Mavrin");
         break;

@@ -1,4 +1,5 @@
-// How long a double-click takes in the main window on the large board, painting included.
+// The main window on fake services: a double-click on the large board, painting included; the
+// start-up and a deal with a player's folder of small files, a 1 MB settings INI, huge pictures.
 #include "appshell.h"
 #include "boardview.h"
 #include "fakedialogs.h"
@@ -15,6 +16,8 @@
 #include "pathsetup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -90,6 +93,86 @@ void BM_DoubleClickFourColumns(benchmark::State& state) { doubleClick(state, 4, 
 
 }  // namespace
 
+// A program folder: QelWin32.ini naming Mavrin.ini, both padded with other programs' lines
+// to about padBytes, and the 14 piece pictures and the background copied from one picture.
+struct PlayerFolder {
+    TempProgDir dir;
+    DiskIniFile ini;
+    MemoryUserSettings user;
+    FixedScreen screen{1280, 1024};
+    FakeSoundPlayer sound;
+    FakeDialogs dialogs;
+    QtPictureLoader pictures;
+    FakeLauncher launcher;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(14, 0))};
+    std::mt19937 rng{7};
+    Platform p;
+
+    PlayerFolder(int padBytes, int pictureSide) {
+        p = Platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()};
+        QByteArray pad;
+        const QByteArray line = "; a line of another program's settings, kept as it is ------------------\r\n";
+        while (pad.size() + line.size() < padBytes) pad += line;
+        dir.write("QelWin32.ini", pad + "[Mavrin]\r\nConfig=Mavrin.ini\r\nO_Mode=0\r\n");
+        QByteArray settings = pad + "[Icon]\r\n";
+        if (pictureSide > 0) {
+            QImage img(pictureSide, pictureSide, QImage::Format_RGB32);
+            img.fill(QColor(90, 140, 200));
+            img.save(dir.file("piece.png"), "PNG");
+            for (int t = 1; t <= 7; ++t)
+                for (int j = 1; j <= 2; ++j) {
+                    const QString name = QString("piece%1%2.png").arg(t).arg(j);
+                    QFile::copy(dir.file("piece.png"), dir.file(name));
+                    settings += "Icon_" + QByteArray::number(t) + QByteArray::number(j) + "=" + dir.file(name).toUtf8() + "\r\n";
+                }
+            QFile::copy(dir.file("piece.png"), dir.file("back.png"));
+            settings += "[Bmp]\r\nBmp_1=" + dir.file("back.png").toUtf8() + "\r\n";
+        }
+        dir.write("Mavrin.ini", settings);
+    }
+};
+
+void BM_StartUp(benchmark::State& state) {
+    PlayerFolder folder(static_cast<int>(state.range(0)), 0);
+    for (auto _ : state) {
+        AppShell shell(folder.p, pathsFor(folder.dir.path()));
+        shell.start();
+        benchmark::DoNotOptimize(&shell);
+        state.PauseTiming();
+        shell.form1().hide();
+        state.ResumeTiming();
+    }
+}
+
+// A deal from the start button to the revealed board. firstDeal: the picture cache is emptied
+// before each, as for the first deal after the pictures were named.
+void deal(benchmark::State& state, int padBytes, int pictureSide, bool firstDeal) {
+    PlayerFolder folder(padBytes, pictureSide);
+    AppShell shell(folder.p, pathsFor(folder.dir.path()));
+    shell.start();
+    Form1& f = shell.form1();
+    for (auto _ : state) {
+        if (firstDeal) {
+            state.PauseTiming();
+            folder.pictures.clearCache();
+            state.ResumeTiming();
+        }
+        f.Image3_MouseDown(0, Qt::LeftButton);
+        f.board()->repaint();
+    }
+    f.hide();
+}
+
+void BM_DealSmallFiles(benchmark::State& state) { deal(state, 2000, 64, true); }
+void BM_DealLargeSettingsIni(benchmark::State& state) { deal(state, 1000 * 1000, 64, true); }
+void BM_DealHugePicturesFirst(benchmark::State& state) { deal(state, 2000, 8192, true); }
+void BM_DealHugePicturesAgain(benchmark::State& state) { deal(state, 2000, 8192, false); }
+
+BENCHMARK(BM_StartUp)->Arg(2000)->Arg(1000 * 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealSmallFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealLargeSettingsIni)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealHugePicturesFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DealHugePicturesAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubleClickPair)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubleClickFourColumns)->Unit(benchmark::kMillisecond);
 

@@ -258,4 +258,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeadingInt,
                                            IntCase{"-99999999999999999999999", 0, INT_MIN},
                                            IntCase{"007", 0, 7}));
 
+// Values a reader would trim or unquote are stored quoted, so every value reads back as it
+// was; the case the fuzzer found first (quotes round a blank-edged control character) leads.
+TEST(StoredForm, EveryValueReadsBackAsItWas) {
+    const std::string values[] = {
+        "        '   \x02          '    ", "/home/a/settings.ini ", " lead", "\tboth\t", "\"quoted\"",
+        "'single'", "\"", "'", "\"open", "plain", "", "a = b", "=", ";not a comment",
+    };
+    for (const std::string& v : values) {
+        const std::string text = inicore::update("[S]\r\nk=old\r\n", "S", "k", inicore::storedForm(v));
+        EXPECT_EQ(inicore::lookup(text, "S", "k"), v) << v;
+    }
+    EXPECT_EQ(inicore::storedForm("plain"), "plain");   // what needs nothing gets nothing
+}
+
 }  // namespace

@@ -289,6 +289,11 @@ TEST_F(Form1Fixture, SettingsFileChoice) {
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("ﾌｧｲﾙが存在しません"));
     EXPECT_EQ(dialogs.messages[0].style, mb::OKOnly | mb::Critical);
     EXPECT_EQ(shared("Config"), "<none>");
+    // A folder is refused the same way.
+    dialogs.answerFile(dir.path());
+    f.OMenu_Click(13);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(shared("Config"), "<none>");
     // An existing file is written to Config and shown first next time.
     const QString chosen = dir.write("other.ini", "[Color1]\r\n");
     dialogs.answerFile(chosen);

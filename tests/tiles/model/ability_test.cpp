@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace tiles {
@@ -67,6 +69,48 @@ TEST(AbilityTargets, QueenInTheCentreReachesFortyCells)
     EXPECT_EQ(targets.size(), 40u);
     EXPECT_EQ(targets.front(), 59);
     EXPECT_EQ(targets.back(), 60 + 5 * 11 - 5);
+}
+
+// Whatever the size and the cell: every target is on the board, once, never the piece
+// itself, lies on the piece's own pattern, and the pattern is taken whole.
+TEST(AbilityTargets, EveryCellOfEverySizeKeepsToThePattern)
+{
+    auto reaches = [](int type, int dr, int dc) {
+        const int ar = std::abs(dr), ac = std::abs(dc);
+        switch (type) {
+        case 1: return dr == 0 || dc == 0 || ar == ac;
+        case 2: return ar == 1 && ac == 1;
+        case 3: return ar + ac == 1;
+        case 4: return dr == 0 || dc == 0;
+        case 5: return ar == ac;
+        case 6: return (ar == 1 && ac == 2) || (ar == 2 && ac == 1);
+        default: return dc == 0 && ar <= 2;
+        }
+    };
+    for (int side : {11, 15, 19}) {
+        TileBoard board(side);
+        for (int cell = 0; cell < board.size(); ++cell) {
+            for (int type = 1; type <= 7; ++type) {
+                board.cell(cell).pieceType = type;
+                const std::vector<int> targets = abilityTargets(board, cell);
+                std::set<int> seen;
+                for (int t : targets) {
+                    ASSERT_TRUE(board.contains(t)) << side << " " << cell << " " << type;
+                    ASSERT_NE(t, cell);
+                    ASSERT_TRUE(seen.insert(t).second) << "twice: " << t;
+                    ASSERT_TRUE(reaches(type, board.row(t) - board.row(cell), board.column(t) - board.column(cell)))
+                        << side << " cell " << cell << " type " << type << " target " << t;
+                }
+                // Every cell of the pattern on the board is a target.
+                int expected = 0;
+                for (int other = 0; other < board.size(); ++other)
+                    if (other != cell &&
+                        reaches(type, board.row(other) - board.row(cell), board.column(other) - board.column(cell)))
+                        ++expected;
+                ASSERT_EQ(static_cast<int>(targets.size()), expected) << side << " cell " << cell << " type " << type;
+            }
+        }
+    }
 }
 
 TEST(AbilityCost, ByType)
