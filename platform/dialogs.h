@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace mb {
@@ -39,6 +40,11 @@ public:
     virtual int messageBox(const QString& text, int style, const QString& title) = 0;
     // The chosen file, or nothing when the dialog was cancelled (reported as an error).
     virtual std::optional<QString> openFile(const FileOpenRequest& req) = 0;
+    // A line of text, or nothing when cancelled. problem(text) names what is wrong with a
+    // text (empty when it is right): the dialog shows that line and stays open until the
+    // text is right or the player cancels.
+    virtual std::optional<QString> askText(const QString& title, const QString& label,
+                                           const std::function<QString(const QString&)>& problem) = 0;
 };
 
 // "desc|pattern|...||" as Qt's "desc (pattern);;..." list.

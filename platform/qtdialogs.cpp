@@ -1,9 +1,14 @@
 // Message boxes with the Windows style bits, and the file-open dialog.
 #include "qtdialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 int QtDialogs::messageBox(const QString& text, int style, const QString& title) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -49,4 +54,39 @@ std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
         QFileDialog::getOpenFileName(m_parent, req.title, req.initialName, qtFilterFrom(req.filter));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen;
+}
+
+std::optional<QString> QtDialogs::askText(const QString& title, const QString& label,
+                                          const std::function<QString(const QString&)>& problem) {
+    QDialog dialog(m_parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(label, &dialog));
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QStringLiteral("text"));
+    layout->addWidget(edit);
+    auto* wrong = new QLabel(&dialog);
+    wrong->setObjectName(QStringLiteral("problem"));
+    QPalette red = wrong->palette();
+    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    wrong->setPalette(red);
+    wrong->hide();
+    layout->addWidget(wrong);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    // OK closes the dialog only for a text without a problem; otherwise the line says why.
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        const QString why = problem ? problem(edit->text()) : QString();
+        if (why.isEmpty()) {
+            dialog.accept();
+            return;
+        }
+        wrong->setText(why);
+        wrong->show();
+        edit->selectAll();
+        edit->setFocus();
+    });
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return edit->text();
 }

@@ -13,6 +13,8 @@ public:
 
     int messageBox(const QString& text, int style, const QString& title) override;
     std::optional<QString> openFile(const FileOpenRequest& req) override;
+    std::optional<QString> askText(const QString& title, const QString& label,
+                                   const std::function<QString(const QString&)>& problem) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -59,6 +59,8 @@ void AppShell::start() {
     // The first window: the one shown when the program last ended.
     m_form3 = std::make_unique<Form3>(m_p);
     m_form3->setOnClosedWhileVisible([this] { m_form1->timer2()->start(); });
+    connect(m_form3.get(), &Form3::switchToGame1, this, &AppShell::switchToTiles);
+    m_form3->Form_Load();
     const int gameNum =
         shellrules::gameNumFrom(GetUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0").toStdString());
     if (gameNum != 0) {
@@ -76,6 +78,8 @@ void AppShell::showForm3Centred() {
 }
 
 void AppShell::switchToPuzzle() { showForm3Centred(); }
+
+void AppShell::switchToTiles() { m_form1->show(); }
 
 void AppShell::shutDown() {
     const tiles::TileOptions& o = m_form1->game().options();

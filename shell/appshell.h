@@ -33,6 +33,8 @@ public:
 private:
     void showForm3Centred();
     void switchToPuzzle();
+    // "ゲーム１" in the puzzle window: its game is cleared and it is hidden; the main window returns.
+    void switchToTiles();
     // The main window is closing: its options are stored, the puzzle window goes and the
     // program ends.
     void shutDown();

@@ -1,20 +1,514 @@
-// The sliding-puzzle window (for now an empty window that takes part in start-up and shut-down).
+// The sliding-puzzle window: tool row, menus, mouse input, and the pictures of the game object.
 #include "form3.h"
 
+#include "assetpics.h"
+#include "dialogs.h"
+#include "digitbox.h"
+#include "files.h"
+#include "launcher.h"
+#include "piecepictures.h"
+#include "pictures.h"
+#include "puzzletext.h"
+#include "puzzleview.h"
+#include "screen.h"
+#include "sound.h"
+#include "startface.h"
+#include "twips.h"
 #include "usersettings.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 
-Form3::Form3(const Platform& platform, QWidget* parent) : QMainWindow(parent), m_p(platform) {
-    setWindowTitle("Mavrin");
-    setObjectName("Form3");
-    resize(480, 360);
+static_assert(slide::sndflag::Async == snd::ASYNC && slide::sndflag::NoStop == snd::NOSTOP &&
+              slide::sndflag::Alias == snd::ALIAS && slide::sndflag::Sync == snd::SYNC);
+
+namespace {
+const QString kApp = QStringLiteral("Qel Tools");
+const QString kSection = QStringLiteral("Mavrin");
+constexpr int kDigitBorderPx = 2;   // the sunken border of the time display, per side
+constexpr double kDigitW = 324, kDigitH = 384;   // a digit picture's own shape
+
+QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A BMP whose file is shorter than the size its header gives was cut off: the reader would
+// fill the missing rows, and the player would play a picture that is not the file's.
+bool cutOffBmp(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = f.read(6);
+    if (head.size() < 6 || !head.startsWith("BM")) return false;
+    const quint32 declared = quint32(quint8(head[2])) | quint32(quint8(head[3])) << 8 |
+                             quint32(quint8(head[4])) << 16 | quint32(quint8(head[5])) << 24;
+    return declared != 0 && f.size() < qint64(declared);
 }
 
-void Form3::closeEvent(QCloseEvent* e) {
-    if (isVisible()) {
-        SaveUserSetting(*m_p.user, "Qel Tools", "Mavrin", "Game_Num", "1");
-        if (m_onClosedWhileVisible) m_onClosedWhileVisible();
+// The client area: draws the etched line under the menu bar.
+class EtchedArea : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(0, 0, width() - 1, 0);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawLine(0, 1, width() - 1, 1);
     }
+};
+}  // namespace
+
+Form3::Form3(const Platform& platform, QWidget* parent) : QMainWindow(parent), m_p(platform) {
+    setObjectName("Form3");
+    setWindowTitle("Mavrin");
+    // A fixed dialog frame: close only, no minimise or maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("Times New Roman"), 18, QFont::Bold, true);
+    setFont(font);
+    m_client = new EtchedArea(this);
+    setCentralWidget(m_client);
+    buildMenus();
+
+    m_label1 = new QLabel(QStringLiteral("100"), m_client);
+    m_label1->setObjectName("Label1");
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_label1->setAutoFillBackground(true);
+    QPalette white = m_label1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    m_label1->setPalette(white);
+    QFont labelFont(QStringLiteral("Times New Roman"));
+    labelFont.setPointSizeF(20.25);
+    labelFont.setBold(true);
+    labelFont.setItalic(false);
+    m_label1->setFont(labelFont);
+
+    m_vscroll1 = new QScrollBar(Qt::Vertical, m_client);
+    m_vscroll1->setObjectName("VScroll1");
+    m_vscroll1->setRange(slide::kZoomBarMin, slide::kZoomBarMax);
+    m_vscroll1->setSingleStep(10);
+    m_vscroll1->setPageStep(10);
+    m_vscroll1->setValue(10);
+    connect(m_vscroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+
+    m_image3 = new StartFace(0, m_client);
+    m_image3->setObjectName("Image3");
+    m_image3->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_image3->setLineWidth(1);
+    connect(m_image3, &StartFace::released, this, [this](int, Qt::MouseButton b) { Image3_MouseUp(b); });
+
+    m_picture1 = new DigitBox(5, Qt::black, m_client);
+    m_picture1->setObjectName("Picture1");
+
+    m_picture4 = new PuzzleView(m_client);
+    m_picture4->setObjectName("Picture4");
+    m_picture4->hide();
+    connect(m_picture4, &PuzzleView::piecePressed, this, &Form3::Image4_MouseDown);
+    connect(m_picture4, &PuzzleView::pieceReleased, this, &Form3::Image4_MouseUp);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, &Form3::Timer1_Timer);
+    m_timer2 = new QTimer(this);
+    m_timer2->setInterval(100);
+    m_timer2->setSingleShot(true);
+    connect(m_timer2, &QTimer::timeout, this, &Form3::Timer2_Timer);
+}
+
+Form3::~Form3() = default;
+
+void Form3::buildMenus() {
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    m_tMenu[0] = file->menuAction();
+    m_fMenu[0] = file->addAction(QStringLiteral("開く(&O)"));
+    m_fMenu[1] = file->addSeparator();
+    QMenu* sound = file->addMenu(QStringLiteral("ｻｳﾝﾄﾞ"));
+    m_fMenu[2] = sound->menuAction();
+    m_fMenu[3] = file->addSeparator();
+    m_fMenu[4] = file->addAction(QStringLiteral("終了(&X)"));
+    for (int i : {0, 4}) connect(m_fMenu[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { FMenu_Click(i); });
+    const char* soundCaptions[5] = {"移動", "ｽﾀｰﾄ", "ｽﾀｰﾄ_5", "ﾗｽﾄ_5", "完成"};
+    for (int i = 0; i < 5; ++i) {
+        m_fsMenu[static_cast<std::size_t>(i)] = sound->addAction(QString::fromUtf8(soundCaptions[i]));
+        connect(m_fsMenu[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { FSMenu_Click(i); });
+    }
+    m_fsMenu[0]->setVisible(false);
+
+    QMenu* options = bar->addMenu(QStringLiteral("環境設定(&O)"));
+    m_tMenu[1] = options->menuAction();
+    m_oMenu[0] = options->addAction(QStringLiteral("ゲーム１"));
+    m_oMenu[1] = options->addSeparator();
+    for (int i = 2; i <= 5; ++i) {
+        m_oMenu[static_cast<std::size_t>(i)] = options->addAction(QStringLiteral("&%1 * %1").arg(i + 2));
+        m_oMenu[static_cast<std::size_t>(i)]->setCheckable(true);
+    }
+    for (int i : {0, 2, 3, 4, 5}) connect(m_oMenu[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { OMenu_Click(i); });
+
+    m_tMenu[2] = bar->addAction(QStringLiteral("ﾎﾞﾘｭｰﾑ(&S)"));
+    connect(m_tMenu[2], &QAction::triggered, this, [this] { TMenu_Click(2); });
+}
+
+// ---------------------------------------------------------------- geometry
+
+void Form3::placeTw(QWidget* w, double left, double top, double width, double height) const {
+    w->setGeometry(Twips(*m_p.screen).rectPx(left, top, width, height));
+}
+
+double Form3::frameHeightTw() const {
+    int deco = frameGeometry().height() - geometry().height();
+    // Before the window is first shown the system has not framed it yet: a title bar is assumed.
+    if (!testAttribute(Qt::WA_WState_Created) && deco == 0 && QGuiApplication::platformName() != "offscreen")
+        deco = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    int menuH = menuBar()->heightForWidth(width());
+    if (menuH <= 0) menuH = menuBar()->sizeHint().height();
+    return Twips(*m_p.screen).yTw(deco + menuH);
+}
+
+void Form3::setInnerSizeTw(double width, double height) {
+    const QSize inner = Twips(*m_p.screen).sizePx(width, height);
+    int menuH = menuBar()->heightForWidth(inner.width());
+    if (menuH <= 0) menuH = menuBar()->sizeHint().height();
+    setFixedSize(inner.width(), inner.height() + menuH);
+}
+
+slide::ZoomBounds Form3::zoomBounds() const {
+    const auto wa = WorkArea(*m_p.screen);
+    const Twips tw(*m_p.screen);
+    slide::ZoomBounds b;
+    b.maxW = wa[4];
+    // The whole board stays within the work area below the tool row and inside its border.
+    const double borderH = tw.yTw(2 * PuzzleView::kBorderPx);
+    b.maxH = static_cast<long>(whole(wa[5] - frameHeightTw() - m_boardTop - borderH));
+    b.minSide = static_cast<long>(whole(m_pic1Left + m_pic1Width));
+    return b;
+}
+
+void Form3::windowFit() {
+    const Twips tw(*m_p.screen);
+    const double rowRight = m_pic1Left + m_pic1Width;
+    if (!m_picture4->isVisibleTo(this) && m_image5.isNull()) {
+        setInnerSizeTw(rowRight, m_rowTop + m_rowHeight);
+        return;
+    }
+    const double outerW = m_boardW + tw.xTw(2 * PuzzleView::kBorderPx);
+    const double outerH = m_boardH + tw.yTw(2 * PuzzleView::kBorderPx);
+    setInnerSizeTw(std::max(rowRight, outerW), m_boardTop + outerH);
+}
+
+int Form3::zoomPercent() const { return slide::zoomFromBar(m_vscroll1->value()); }
+
+// ---------------------------------------------------------------- load
+
+void Form3::Form_Load() {
+    if (m_loaded) return;
+    m_loaded = true;
+    const Twips tw(*m_p.screen);
+    const qreal dpr = devicePixelRatioF();
+
+    // Tool row 3 pixels down; every control as high as the face button.
+    m_rowTop = whole(tw.tppY() * 3);
+    const QSize facePx = tw.sizePx(m_image3Width, m_rowHeight) - QSize(2, 2);
+    m_facePix[0] = renderAsset("start_idle", facePx, dpr);
+    m_facePix[1] = renderAsset("start_running", facePx, dpr);
+    setFace(0);
+
+    // Time display: five digits as high as the box's inside, each keeping its shape.
+    const double innerH = m_rowHeight - tw.yTw(2 * kDigitBorderPx);
+    const QSize digitPx = tw.sizePx(kDigitW * innerH / kDigitH, innerH);
+    for (int d = 0; d <= 10; ++d) m_imgNo[static_cast<std::size_t>(d)] = renderAsset(digitAssetName(d), digitPx, dpr);
+    m_picture1->setGlyphs(&m_imgNo);
+    m_picture1->setCellSize(digitPx);
+    m_pic1Width = tw.xTw(5 * digitPx.width() + 2 * kDigitBorderPx);
+
+    // Left to right, each control where the one before ends.
+    const double vsLeft = m_label1Width;
+    const double faceLeft = vsLeft + m_vscrollWidth;
+    m_pic1Left = faceLeft + m_image3Width;
+    placeTw(m_label1, 0, m_rowTop, m_label1Width, m_rowHeight);
+    placeTw(m_vscroll1, vsLeft, m_rowTop, m_vscrollWidth, m_rowHeight);
+    placeTw(m_image3, faceLeft, m_rowTop, m_image3Width, m_rowHeight);
+    placeTw(m_picture1, m_pic1Left, m_rowTop, m_pic1Width, m_rowHeight);
+    m_boardTop = m_rowTop + m_rowHeight;
+
+    // Board side and pieces.
+    m_game.setSide(slide::sideFromSetting(GetUserSetting(*m_p.user, kApp, kSection, "Mod_int", "4").toStdString()));
+    mirrorSize();
+
+    for (int i = 0; i <= 4; ++i)
+        m_game.setSound(i, GetUserSetting(*m_p.user, kApp, kSection, fromStd(slide::soundKey(i)), "").toStdString());
+
+    Tim_Pic();
+
+    m_pictureFile = GetUserSetting(*m_p.user, kApp, kSection, "FName_15", "");
+    if (!m_pictureFile.isEmpty() && F_Exists(m_pictureFile) != 0) F_Open();
+    if (pictureLoaded()) {
+        const int zoom = slide::zoomFromSetting(GetUserSetting(*m_p.user, kApp, kSection, "VS_Value", "100").toStdString());
+        m_vscroll1->setValue(std::clamp(slide::barFromZoom(zoom), slide::kZoomBarMin, slide::kZoomBarMax));
+    } else {
+        // A remembered picture that is gone or cannot be read: the tool row only.
+        windowFit();
+    }
+    setWindowIcon(QIcon(renderAsset("icon", QSize(64, 64))));
+}
+
+void Form3::mirrorSize() {
+    for (int i = 2; i <= 5; ++i) m_oMenu[static_cast<std::size_t>(i)]->setChecked(i == m_game.side() - 2);
+}
+
+void Form3::setFace(int i) {
+    m_faceShown = i;
+    m_image3->setPixmap(m_facePix[static_cast<std::size_t>(i)]);
+}
+
+// ---------------------------------------------------------------- pictures and zoom
+
+void Form3::F_Open() {
+    save("FName_15", m_pictureFile);
+    const auto wa = WorkArea(*m_p.screen);
+    // A folder or an unreadable file stops the open here: picture, zoom and game stay.
+    if ((F_Exists(m_pictureFile) & 0x10) != 0 || cutOffBmp(m_pictureFile)) return;
+    const std::optional<QImage> loaded = m_p.pictures->load(m_pictureFile);
+    if (!loaded || loaded->isNull()) return;
+    const Twips tw(*m_p.screen);
+    m_image5 = *loaded;
+    m_W = static_cast<long>(whole(tw.xTw(m_image5.width())));
+    m_H = static_cast<long>(whole(tw.yTw(m_image5.height())));
+    const int z = slide::firstZoom(m_W, m_H, wa[4], wa[5]);
+
+    // Every piece home and hidden.
+    m_game.gameClear();
+    m_timer1->stop();
+    m_timer2->stop();
+    m_picture4->showWhole(QImage());
+    m_boardPic = QImage();
+
+    const int value = slide::barFromZoom(z);
+    if (m_vscroll1->value() == value)
+        VScroll1_Change();
+    else
+        m_vscroll1->setValue(value);
+    GameClear();
+    m_picture4->show();
+    windowFit();
+    setFace(0);
+}
+
+void Form3::VScroll1_Change() {
+    const int p = zoomPercent();
+    if (!pictureLoaded()) {
+        // Without a picture the bar only changes the percent shown.
+        m_label1->setText(QString::number(p));
+        return;
+    }
+    const int settled = slide::settleZoom(p, m_W, m_H, zoomBounds());
+    if (settled != p) {
+        const QSignalBlocker quiet(m_vscroll1);
+        m_vscroll1->setValue(slide::barFromZoom(settled));
+    }
+    acceptZoom(settled);
+}
+
+void Form3::acceptZoom(int percent) {
+    const Twips tw(*m_p.screen);
+    m_label1->setText(QString::number(percent));
+    m_boardW = slide::zoomedSide(m_W, percent);
+    m_boardH = slide::zoomedSide(m_H, percent);
+    const QSize innerPx = tw.sizePx(m_boardW, m_boardH);
+    m_picture4->setGeometry(QRect(QPoint(0, tw.yPx(m_boardTop)),
+                                  innerPx + QSize(2 * PuzzleView::kBorderPx, 2 * PuzzleView::kBorderPx)));
+    windowFit();
+    m_boardPic = boardPicture(m_image5, innerPx);
+    if (m_game.running()) {
+        m_picture4->setUpdatesEnabled(false);
+        PicMove_E();
+        m_picture4->setUpdatesEnabled(true);
+    } else {
+        wholePicture();
+    }
+}
+
+void Form3::wholePicture() { m_picture4->showWhole(m_boardPic); }
+
+void Form3::PicMove_E() {
+    const Twips tw(*m_p.screen);
+    const int n = m_game.side();
+    m_plan = slide::cutPlan(n, m_W, m_H, m_boardW, m_boardH);
+    m_piecePx = tw.sizePx(m_plan.pieceW, m_plan.pieceH);
+    const double scaleX = m_W > 0 ? double(m_boardPic.width()) / double(m_W) : 0;
+    const double scaleY = m_H > 0 ? double(m_boardPic.height()) / double(m_H) : 0;
+    std::vector<QImage> pictures = cutPieces(m_boardPic, m_plan, n, scaleX, scaleY, m_piecePx);
+    pictures.push_back(blankFace(m_piecePx, m_game.board().moveCount(), font(), palette()));
+    std::vector<QPoint> corners;
+    corners.reserve(m_plan.cells.size());
+    for (const slide::PieceCut& c : m_plan.cells) corners.emplace_back(tw.xPx(c.left), tw.yPx(c.top));
+    m_picture4->showPieces(std::move(pictures), std::move(corners), m_game.board().pieces());
+}
+
+void Form3::DrawNum() {
+    m_picture4->setPicture(m_game.board().lastIndex(),
+                           blankFace(m_piecePx, m_game.board().moveCount(), font(), palette()));
+}
+
+// ---------------------------------------------------------------- a game
+
+void Form3::StartGame() {
+    m_timer1->stop();
+    const std::vector<slide::SoundCall> sounds = m_game.startGame(*m_p.rng);
+    // The shuffled pieces are cut and shown at once: the board behind them is black.
+    PicMove_E();
+    Tim_Pic();
+    m_timer1->start();
+    play(sounds);
+}
+
+void Form3::GameClear() {
+    m_game.gameClear();
+    if (pictureLoaded()) wholePicture();
+    m_timer1->stop();
+    m_timer2->stop();
+    Tim_Pic();
+    setFace(0);
+}
+
+void Form3::Tim_Pic() { m_picture1->showText(fromStd(slide::timeText(m_game.seconds()))); }
+
+void Form3::Timer1_Timer() {
+    if (m_game.tick()) Tim_Pic();
+}
+
+void Form3::completed(int32_t moves, const slide::SoundCall& sound) {
+    m_timer1->stop();
+    m_timer2->stop();
+    // With no game running the zoom change paints the whole picture.
+    VScroll1_Change();
+    play({sound});
+    m_p.dialogs->messageBox(fromStd(slide::completionText(moves)), mb::OKOnly | mb::Information, "Mavrin");
+    GameClear();
+}
+
+void Form3::play(const std::vector<slide::SoundCall>& sounds) {
+    for (const slide::SoundCall& s : sounds) m_p.sound->play(fromStd(s.name), s.flags);
+}
+
+// ---------------------------------------------------------------- mouse
+
+void Form3::Image3_MouseUp(Qt::MouseButton button) {
+    if (button != Qt::LeftButton) {
+        GameClear();
+        return;
+    }
+    if (!pictureLoaded()) return;
+    StartGame();
+    setFace(1);
+}
+
+void Form3::Image4_MouseDown(int k, Qt::MouseButton) {
+    if (k == m_game.board().lastIndex()) m_timer2->start();
+}
+
+void Form3::Image4_MouseUp(int k, Qt::MouseButton button) {
+    m_timer2->stop();
+    if (!m_game.running()) return;
+    if (button != Qt::LeftButton) {
+        m_p.dialogs->messageBox(fromStd(slide::indexText(k, m_game.board().pieceAt(k) == k)),
+                                mb::OKOnly | mb::Information, "Mavrin");
+        return;
+    }
+    const slide::MoveOutcome out = m_game.requestMove(k);
+    if (!out.moved) return;
+    if (out.completed) {
+        // The stop first; the completion sound once the whole picture is back.
+        play({out.sounds.front()});
+        completed(out.moves, out.sounds.back());
+        return;
+    }
+    m_picture4->setArrangement(m_game.board().pieces());
+    DrawNum();
+    play(out.sounds);
+}
+
+void Form3::Timer2_Timer() {
+    m_timer2->stop();
+    if (!m_game.running()) return;   // the drag ends with the game
+    if (m_picture4->leftHeld()) {
+        const Twips tw(*m_p.screen);
+        const QPoint px = m_picture4->pointer();
+        const double x = whole(px.x() * tw.tppX());
+        const double y = whole(px.y() * tw.tppY());
+        const slide::PieceCut& at = m_plan.cells[static_cast<std::size_t>(m_game.board().blankPos())];
+        const int t = slide::trackTarget(m_game.board(), x, y, at.left, at.top, m_plan.pieceW, m_plan.pieceH);
+        if (t >= 0) Image4_MouseUp(m_game.board().pieceAt(t), Qt::LeftButton);
+    }
+    if (m_game.running()) m_timer2->start();
+}
+
+// ---------------------------------------------------------------- menus
+
+void Form3::FMenu_Click(int index) {
+    if (index == static_cast<int>(P3FMenu::Open)) {
+        FileOpenRequest req;
+        req.flags = 4;
+        req.filter = QStringLiteral("ﾋﾟｸﾁｬｰﾌｧｲﾙ|*.BMP;*.RLE;*.WMF;*.ico;*.cur||");
+        req.initialName = m_pictureFile;
+        const std::optional<QString> chosen = m_p.dialogs->openFile(req);
+        if (!chosen) return;
+        m_pictureFile = *chosen;
+        F_Open();
+    } else if (index == static_cast<int>(P3FMenu::Exit)) {
+        m_timer1->stop();
+        close();
+    }
+}
+
+void Form3::FSMenu_Click(int index) {
+    if (index < 1 || index > 4) return;
+    const QString key = fromStd(slide::soundKey(index));
+    FileOpenRequest req;
+    req.flags = 4;
+    req.filter = QStringLiteral("ｻｳﾝﾄﾞﾌｧｲﾙ|*.wav||");
+    req.initialName = GetUserSetting(*m_p.user, kApp, kSection, key, "");
+    const std::optional<QString> chosen = m_p.dialogs->openFile(req);
+    if (!chosen) return;
+    save(key, *chosen);
+    m_game.setSound(index, chosen->toStdString());
+}
+
+void Form3::OMenu_Click(int index) {
+    if (index == static_cast<int>(P3OMenu::Game1)) {
+        GameClear();
+        hide();
+        emit switchToGame1();
+        return;
+    }
+    if (index < 2 || index > 5) return;
+    GameClear();
+    m_game.setSide(index + 2);
+    mirrorSize();
+    save("Mod_int", QString::number(index + 2));
+}
+
+void Form3::TMenu_Click(int index) {
+    if (index == static_cast<int>(P3TMenu::Volume)) m_p.launcher->startVolumeControl();
+}
+
+void Form3::save(const QString& key, const QString& value) { SaveUserSetting(*m_p.user, kApp, kSection, key, value); }
+
+void Form3::closeEvent(QCloseEvent* e) {
+    const bool shown = isVisible();
+    m_timer1->stop();
+    m_timer2->stop();
+    if (shown) save("Game_Num", "1");
+    save("VS_Value", m_label1->text());
+    if (shown && m_onClosedWhileVisible) m_onClosedWhileVisible();
     e->accept();
 }

@@ -1,24 +1,142 @@
-// The sliding-puzzle window (for now an empty window that takes part in start-up and shut-down).
+// The sliding-puzzle window: tool row, menus and the view of the puzzle game object.
 #pragma once
 
+#include "piecegeometry.h"
 #include "platform.h"
+#include "puzzlegame.h"
+#include "zoom.h"
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPixmap>
+#include <array>
 #include <functional>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class DigitBox;
+class PuzzleView;
+class StartFace;
+
+// Menu items by the index numbers the handlers use.
+enum class P3FMenu : int { Open = 0, Sound = 2, Exit = 4 };
+enum class P3OMenu : int { Game1 = 0, Size4 = 2, Size5 = 3, Size6 = 4, Size7 = 5 };
+enum class P3TMenu : int { File = 0, Options = 1, Volume = 2 };
 
 class Form3 : public QMainWindow {
     Q_OBJECT
 public:
     explicit Form3(const Platform& platform, QWidget* parent = nullptr);
+    ~Form3() override;
+
+    // The window load: tool row, side, sounds, clock, and the remembered picture and zoom.
+    // Runs once; the window is not shown.
+    void Form_Load();
 
     // Called when this window is closed while it was on screen: the main window then
     // closes itself 100 ms later, so the one shut-down runs.
     void setOnClosedWhileVisible(std::function<void()> f) { m_onClosedWhileVisible = std::move(f); }
 
+    // The game's steps, as the menus, the face button and the pieces run them.
+    void F_Open();
+    void VScroll1_Change();
+    void PicMove_E();
+    void DrawNum();
+    void StartGame();
+    void GameClear();
+    void Tim_Pic();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Image3_MouseUp(Qt::MouseButton button);
+    void Image4_MouseDown(int k, Qt::MouseButton button);
+    void Image4_MouseUp(int k, Qt::MouseButton button);
+    void FMenu_Click(int index);
+    void FSMenu_Click(int index);
+    void OMenu_Click(int index);
+    void TMenu_Click(int index);
+
+    // What tests and the shell look at.
+    const slide::PuzzleGame& game() const { return m_game; }
+    bool pictureLoaded() const { return !m_image5.isNull(); }
+    QSize pictureSizeTw() const { return QSize(int(m_W), int(m_H)); }
+    const QString& pictureFile() const { return m_pictureFile; }
+    int zoomPercent() const;
+    QSize boardInnerTw() const { return QSize(int(m_boardW), int(m_boardH)); }
+    QLabel* label1() const { return m_label1; }
+    QScrollBar* vScroll1() const { return m_vscroll1; }
+    StartFace* image3() const { return m_image3; }
+    DigitBox* timeBox() const { return m_picture1; }
+    PuzzleView* board() const { return m_picture4; }
+    QAction* fMenu(int i) const { return m_fMenu[static_cast<std::size_t>(i)]; }
+    QAction* fsMenu(int i) const { return m_fsMenu[static_cast<std::size_t>(i)]; }
+    QAction* oMenu(int i) const { return m_oMenu[static_cast<std::size_t>(i)]; }
+    QAction* tMenu(int i) const { return m_tMenu[static_cast<std::size_t>(i)]; }
+    QTimer* timer1() const { return m_timer1; }
+    QTimer* timer2() const { return m_timer2; }
+    const QPixmap& facePicture(int i) const { return m_facePix[static_cast<std::size_t>(i)]; }
+    // The face the button shows now: 0 ready, 1 playing.
+    int faceShown() const { return m_faceShown; }
+    // The bounds the zoom change works with now.
+    slide::ZoomBounds zoomBounds() const;
+
+signals:
+    // "ゲーム１": the game is cleared and this window hidden; the main window is to be shown.
+    void switchToGame1();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void buildMenus();
+    void mirrorSize();
+    void setFace(int i);
+    void placeTw(QWidget* w, double left, double top, double width, double height) const;
+    void setInnerSizeTw(double width, double height);
+    double frameHeightTw() const;
+    void windowFit();
+    void acceptZoom(int percent);
+    void wholePicture();
+    void play(const std::vector<slide::SoundCall>& sounds);
+    void completed(int32_t moves, const slide::SoundCall& sound);
+    void save(const QString& key, const QString& value);
+
     Platform m_p;
+    slide::PuzzleGame m_game;
+    bool m_loaded = false;
     std::function<void()> m_onClosedWhileVisible;
+
+    // Image5: the loaded picture at its own size, W × H twips.
+    QImage m_image5;
+    long m_W = 0, m_H = 0;
+    QString m_pictureFile;
+    // The board's inner size a × b (twips), the picture at that size, the last cut.
+    long m_boardW = 0, m_boardH = 0;
+    QImage m_boardPic;
+    slide::CutPlan m_plan;
+    QSize m_piecePx;
+
+    // Tool row geometry in twips.
+    double m_rowTop = 0, m_rowHeight = 525;
+    double m_label1Width = 1125, m_vscrollWidth = 495, m_image3Width = 525;
+    double m_pic1Left = 0, m_pic1Width = 1620;
+    double m_boardTop = 570;
+
+    QWidget* m_client = nullptr;
+    QLabel* m_label1 = nullptr;
+    QScrollBar* m_vscroll1 = nullptr;
+    StartFace* m_image3 = nullptr;
+    DigitBox* m_picture1 = nullptr;
+    PuzzleView* m_picture4 = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_timer2 = nullptr;
+    std::array<QAction*, 3> m_tMenu{};
+    std::array<QAction*, 5> m_fMenu{};
+    std::array<QAction*, 5> m_fsMenu{};
+    std::array<QAction*, 6> m_oMenu{};
+    std::array<QPixmap, 11> m_imgNo;
+    std::array<QPixmap, 2> m_facePix;
+    int m_faceShown = 0;
 };

@@ -18,6 +18,8 @@ struct CellView {
     QString caption;
     QColor captionColor = Qt::black;
     QColor frameColor;           // invalid: no frame
+    int symbol = -1;             // the colour's symbol (palette index), -1 for none
+    bool cursor = false;         // the keyboard cursor stands here
 };
 
 class BoardView : public QWidget {
@@ -28,6 +30,9 @@ public:
     std::vector<CellView>& cells() { return m_cells; }
     const std::vector<CellView>& cells() const { return m_cells; }
     void setCellFont(const QFont& f) { m_cellFont = f; }
+    // One outline round the cells (a group), drawn along its outer edges; empty for none.
+    void setOutline(std::vector<int> cells);
+    const std::vector<int>& outline() const { return m_outline; }
 
     // The picture painted behind every control over rect, until clearBackground().
     void paintBackground(const QImage& img, const QRect& rect);
@@ -46,12 +51,17 @@ signals:
     void cellDoubleClicked(int index);
     void cellPressed(int index, Qt::MouseButton button);
     void cellHovered(int index);
+    void pointerLeft();
+    // Arrows, Space, Enter, Escape and the context-menu key, for keyboard play.
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::vector<CellView> m_cells;
@@ -60,4 +70,5 @@ private:
     QRect m_coverRect;
     bool m_coverShown = false;
     QFont m_cellFont;
+    std::vector<int> m_outline;
 };

@@ -35,6 +35,7 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     m_view = new BoardView(this);
     setCentralWidget(m_view);
     buildMenus();
+    buildExtraMenus();
 
     for (int i = 0; i < 2; ++i) {
         m_picture1[i] = new DigitBox(i == 0 ? 8 : 5, i == 0 ? Qt::white : Qt::black, m_view);
@@ -136,11 +137,14 @@ void Form1::mirrorOptions() {
     oMenu(OMenuItem::NameView)->setChecked(o.nameView);
     oMenu(OMenuItem::Vivid)->setChecked(o.vivid);
     oMenu(OMenuItem::Sound)->setChecked(o.sound);
+    m_extra.preview->setChecked(o.preview);
+    m_extra.symbols->setChecked(o.symbols);
 }
 
 void Form1::mirrorPhase() {
     fMenu(FMenuItem::Start)->setText(m_game.running() ? QStringLiteral("GiveUp(&G)") : QStringLiteral("ｽﾀｰﾄ(&S)"));
     fMenu(FMenuItem::Undo)->setEnabled(m_game.undoEnabled());
+    m_extra.redo->setEnabled(m_game.undoEnabled());
     m_image3[0]->setVisible(!m_game.boardShown());
     m_image3[1]->setVisible(m_game.boardShown());
     if (!m_game.clockRunning())

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -50,6 +51,14 @@ public:
     void Img1_DblClick(int index);
     // A press on a tile: pick a piece (not the left button), choose its target (left) or cancel.
     void Img1_MouseDown(int index, Qt::MouseButton button);
+    // Keyboard play on the board: arrows move the cursor, Space or Enter removes (or, during a
+    // choice, exchanges), the context-menu key or Shift+Space picks, Escape cancels.
+    void keyPlay(int key, Qt::KeyboardModifiers modifiers);
+    void redo();
+    // Deals the board of the current game again (not ranked).
+    void replaySame();
+    // Asks for a deal number and deals that board (not ranked).
+    void replayByNumber();
     void Img1_MouseMove(int index);
 
     // What tests and the shell look at.
@@ -62,6 +71,18 @@ public:
     QAction* oMenu(int i) const { return m_oMenu[i]; }
     QAction* oMenu(OMenuItem i) const { return m_oMenu[static_cast<int>(i)]; }
     QAction* menu(int i) const { return m_menu[i]; }
+    // Items after the designed ones: redo, the replays, hint, statistics; preview, symbols.
+    struct Extras {
+        QAction* redo = nullptr;
+        QAction* replay = nullptr;
+        QAction* replayNumber = nullptr;
+        QAction* hint = nullptr;
+        QAction* statistics = nullptr;
+        QAction* preview = nullptr;
+        QAction* symbols = nullptr;
+    };
+    const Extras& extras() const { return m_extra; }
+    int cursorCell() const { return m_cursorShown ? m_cursor : -1; }
     DigitBox* scoreBox() const { return m_picture1[0]; }
     DigitBox* timeBox() const { return m_picture1[1]; }
     StartFace* startFace(int i) const { return m_image3[i]; }
@@ -96,7 +117,10 @@ private:
     void mirrorPhase();
 
     // The colour-tile game.
-    void deal();
+    void deal(std::optional<uint32_t> number = std::nullopt, bool replay = false);
+    void buildExtraMenus();
+    void showCursor();
+    void clearPreview();
     void loadResources();
     tiles::PaletteReader paletteReader();
     void paletteSwitch();
@@ -116,6 +140,9 @@ private:
     scores::HighScoreLists m_lists;
     bool m_busy = false;    // a deal or a removal is yielding to the event queue
     bool m_quitting = false;
+    Extras m_extra;
+    int m_cursor = -1;
+    bool m_cursorShown = false;
 
     // Top bar geometry in twips.
     double m_barHeight = 540;

@@ -9,13 +9,19 @@ void Form1::clearedBoard() {
     play(tiles::SoundCleared);
     const int sizeMode = m_game.options().sizeMode;
     const ClearedGameRank rank =
-        rankClearedGame(*m_p.ini, m_paths.scoreDat, sizeMode, m_game.score(), m_game.seconds(), m_lists);
+        m_game.replayed() ? ClearedGameRank{}
+                          : rankClearedGame(*m_p.ini, m_paths.scoreDat, sizeMode, m_game.score(), m_game.seconds(), m_lists);
     // The game is over whatever the table says: Undo and the start item go back to idle
     // before the window opens, so nothing can act on the finished board meanwhile.
     mirrorOptions();
     mirrorPhase();
     setWindowTitle(idleTitle());
-    if (rank.entered()) {
+    if (m_game.replayed()) {
+        // A board dealt again by its number is played in full but never ranked.
+        showHighScores(QStringLiteral("再挑戦の記録は登録されません   Score : %1   Time : %2")
+                           .arg(m_game.score())
+                           .arg(m_game.seconds()));
+    } else if (rank.entered()) {
         // The displays keep showing the result while the values start again from zero.
         m_game.resultEntered();
         Form2::showEntry(*m_p.ini, *m_p.dialogs, *m_p.screen, m_paths.scoreDat, m_lists, sizeMode, rank.scoreRank,

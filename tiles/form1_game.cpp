@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QTimer>
+#include <QToolTip>
 #include <optional>
 
 namespace {
@@ -108,6 +109,7 @@ void Form1::showCell(const tiles::TileBoard& board, int i) {
     v.color = QColor(c.color & 0xFF, (c.color >> 8) & 0xFF, (c.color >> 16) & 0xFF);
     const int k = tiles::pictureIndex(c);
     v.picture = k >= 0 && k < 14 ? &m_res.imgDef[k] : nullptr;
+    v.symbol = c.occupied && m_game.options().symbols ? m_game.palette().col(c.color) : -1;
     m_view->updateCell(i);
 }
 
@@ -116,8 +118,9 @@ void Form1::showBoard(const tiles::TileBoard& board) {
     for (int i = 0; i < n; ++i) showCell(board, i);
 }
 
-void Form1::deal() {
+void Form1::deal(std::optional<uint32_t> number, bool replay) {
     if (!m_game.canDeal()) return;
+    clearPreview();
     BusyScope busy(m_busy);
     // The deal's pictures share one decoding budget; beyond it a picture falls back to ours.
     const PictureLoader::Batch pictureBatch(*m_p.pictures);
@@ -168,7 +171,8 @@ void Form1::deal() {
     }
 
     // Deal the model, then lay out the views of its cells.
-    m_game.deal(*m_p.rng);
+    // Each deal has a number, so that the same board can be dealt again.
+    m_game.deal(number ? *number : static_cast<uint32_t>((*m_p.rng)()), replay);
     std::vector<CellView>& views = m_view->cells();
     views.assign(static_cast<size_t>(side * side), CellView{});
     for (int i = 0; i < side * side; ++i) {
@@ -232,6 +236,10 @@ void Form1::deal() {
         connect(m_timer1_1, &QTimer::timeout, this, [this] { Timer1_Timer(1); });
     }
     m_timer1_1->start(3000);
+    const QString tip = QStringLiteral("配置番号 %1%2").arg(m_game.dealNumber()).arg(replay ? QStringLiteral("（再挑戦）") : QString());
+    for (StartFace* face : m_image3) face->setToolTip(tip);
+    m_cursor = -1;
+    m_cursorShown = false;
 }
 
 void Form1::paletteSwitch() {
@@ -244,6 +252,16 @@ void Form1::Img1_MouseMove(int index) {
     if (!m_game.board().contains(index)) return;
     setWindowTitle(kTitle + " - " +
                    QString::fromStdString(tiles::C_col(m_game.board(), index, m_game.palette(), m_game.pieceNames())));
+    // The group a double-click would remove, outlined, with its size and points by the pointer.
+    const auto preview = m_game.options().preview ? m_game.previewAt(index) : std::nullopt;
+    if (!preview) {
+        clearPreview();
+        return;
+    }
+    m_view->setOutline(preview->cells);
+    const QRect r = m_view->cells()[index].rect;
+    QToolTip::showText(m_view->mapToGlobal(r.bottomRight()),
+                       QStringLiteral("%1 枚 · %2 点").arg(preview->cells.size()).arg(preview->points), m_view);
 }
 
 void Form1::Img1_DblClick(int index) {
@@ -252,6 +270,7 @@ void Form1::Img1_DblClick(int index) {
     std::optional<BusyScope> busy(std::in_place, m_busy);
     const tiles::RemovalStart start = m_game.beginRemoval(index);
     if (!start.removed) return;
+    clearPreview();
 
     // Show the board after the fall, with its sounds, then close up column by column.
     tiles::TileBoard shown = start.steps.afterFall;

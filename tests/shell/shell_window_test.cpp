@@ -4,6 +4,7 @@
 #include "boardview.h"
 #include "digitbox.h"
 #include "form3.h"
+#include "puzzleview.h"
 #include "startface.h"
 
 #include <QAction>
@@ -210,6 +211,10 @@ TEST_F(Form1Fixture, PuzzleShownLastStartsWithThePuzzleAndKeepsIt) {
     EXPECT_FALSE(f.isVisible());
     ASSERT_TRUE(form3().isVisible());
     EXPECT_EQ(form3().windowTitle(), "Mavrin");
+    // Centred in the work area.
+    const QRect frame = form3().frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - 512), 1);
+    EXPECT_LE(std::abs(frame.center().y() - 384), 1);
     // Closing the puzzle closes the main window 100 ms later; Game_Num stays "1".
     form3().close();
     EXPECT_TRUE(f.timer2()->isActive());
@@ -224,6 +229,53 @@ TEST_F(Form1Fixture, SwitchingToThePuzzleHidesTheMainWindow) {
     f.OMenu_Click(0);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(form3().isVisible());
+    // The puzzle was loaded at start-up: its tool row is laid out and shows 00000.
+    EXPECT_EQ(form3().timeBox()->shownText(), "00000");
+    EXPECT_EQ(form3().label1()->text(), "100");
+}
+
+TEST_F(Form1Fixture, ThePuzzlesGame1SwitchesBackToTheMainWindow) {
+    Form1& f = start();
+    for (int round = 0; round < 2; ++round) {
+        f.OMenu_Click(0);
+        ASSERT_TRUE(form3().isVisible()) << round;
+        ASSERT_FALSE(f.isVisible());
+        form3().oMenu(0)->trigger();   // ゲーム１
+        EXPECT_FALSE(form3().isVisible()) << round;
+        EXPECT_TRUE(f.isVisible()) << round;
+    }
+    // Closing the main window now stores Game_Num "0"; the hidden puzzle stores its zoom.
+    f.close();
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "0");
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "VS_Value"), "100");
+    EXPECT_FALSE(f.timer2()->isActive());
+}
+
+TEST_F(Form1Fixture, SwitchingToTheColourTileGameEndsAPuzzleGameWithoutAMessage) {
+    QImage picture(400, 320, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 120, 200));
+    const QString path = dir.file("photo.bmp");
+    ASSERT_TRUE(picture.save(path, "BMP"));
+    user.preset("Qel Tools", "Mavrin", "Game_Num", "1");
+    user.preset("Qel Tools", "Mavrin", "FName_15", path);
+    Form1& f = start();
+    Form3& w = form3();
+    ASSERT_TRUE(w.pictureLoaded());
+    w.Image3_MouseUp(Qt::LeftButton);
+    w.Timer1_Timer();
+    ASSERT_TRUE(w.game().running());
+    w.OMenu_Click(0);
+    EXPECT_FALSE(w.game().running());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+    // Back again: the whole picture, the ready face and 00000; picture and zoom kept.
+    f.OMenu_Click(0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.pictureLoaded());
+    EXPECT_FALSE(w.board()->piecesShown());
+    EXPECT_EQ(w.faceShown(), 0);
+    EXPECT_EQ(w.timeBox()->shownText(), "00000");
 }
 
 TEST_F(Form1Fixture, ScoreDrawsOnlyChangedPositions) {

@@ -25,9 +25,25 @@ std::optional<QString> FakeDialogs::openFile(const FileOpenRequest& req) {
     return file;
 }
 
+std::optional<QString> FakeDialogs::askText(const QString& title, const QString&,
+                                            const std::function<QString(const QString&)>& problem) {
+    textTitles.push_back(title);
+    while (!m_textAnswers.empty()) {
+        const QString text = m_textAnswers.front();
+        m_textAnswers.pop_front();
+        const QString why = problem ? problem(text) : QString();
+        if (why.isEmpty()) return text;
+        textProblems.push_back(why);
+    }
+    return std::nullopt;
+}
+
 void FakeDialogs::clear() {
     messages.clear();
     fileRequests.clear();
     m_boxAnswers.clear();
     m_fileAnswers.clear();
+    m_textAnswers.clear();
+    textTitles.clear();
+    textProblems.clear();
 }

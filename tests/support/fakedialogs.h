@@ -17,17 +17,26 @@ public:
 
     int messageBox(const QString& text, int style, const QString& title) override;
     std::optional<QString> openFile(const FileOpenRequest& req) override;
+    // Scripted texts are typed in order; each is checked as the real dialog checks it, the
+    // problem lines are kept, and the first text without a problem is the answer (cancel
+    // when the script runs out).
+    std::optional<QString> askText(const QString& title, const QString& label,
+                                   const std::function<QString(const QString&)>& problem) override;
 
     // Scripted answers, used in order; when none is left, an OK box answers mb::OK,
     // a Yes/No box mb::No, and the file dialog is cancelled.
     void answerBox(int result) { m_boxAnswers.push_back(result); }
     void answerFile(std::optional<QString> file) { m_fileAnswers.push_back(std::move(file)); }
+    void answerText(QString text) { m_textAnswers.push_back(std::move(text)); }
     void clear();
 
     std::vector<Message> messages;
     std::vector<FileOpenRequest> fileRequests;
+    std::vector<QString> textTitles;
+    std::vector<QString> textProblems;
 
 private:
     std::deque<int> m_boxAnswers;
     std::deque<std::optional<QString>> m_fileAnswers;
+    std::deque<QString> m_textAnswers;
 };

@@ -9,9 +9,28 @@
 #include "soundslot.h"
 #include "tilecaption.h"
 
+#include "textnum.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace tiles {
+
+std::optional<uint32_t> parseDealNumber(std::string_view text)
+{
+    const std::string t = textnum::trimmed(text);
+    if (t.empty() || t.size() > 10)
+        return std::nullopt;
+    unsigned long long n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (n > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<uint32_t>(n);
+}
 
 bool TileGame::sizeEnabled(int sizeMode) const
 {
@@ -55,11 +74,15 @@ void TileGame::beginDeal()
     m_clockRunning = false;
     // The old game's moves cannot be taken back onto the new board.
     m_history.reset();
+    m_redo.clear();
 }
 
-void TileGame::deal(std::mt19937& random)
+void TileGame::deal(uint32_t dealNumber, bool replay)
 {
+    std::mt19937 random(dealNumber);
     tiles::deal(m_board, m_options.sizeMode, m_palette, random);
+    m_dealNumber = dealNumber;
+    m_replayed = replay;
     m_boardShown = true;
 }
 
@@ -71,6 +94,7 @@ void TileGame::startGame()
     m_clockStoppedByStuck = false;
     m_borrowEnabled = true;
     m_history.reset();
+    m_redo.clear();
     m_pendingSnapshot.reset();
     m_stuckPending = false;
     m_running = true;
@@ -116,6 +140,7 @@ RemovalEnd TileGame::settleRemoval()
         out.clearRate = clearRate(m_board);
     m_stuckPending = out.stuck;
     m_history.push(std::move(*m_pendingSnapshot));
+    m_redo.clear();
     m_pendingSnapshot.reset();
     return out;
 }
@@ -147,6 +172,9 @@ UndoOutcome TileGame::undo()
     std::optional<Snapshot> snapshot = m_history.pop();
     if (!snapshot)
         return out;
+    Snapshot now = takeSnapshot(m_board, m_palette, m_score);
+    now.borrowEnabled = m_borrowEnabled;
+    m_redo.push_back(std::move(now));
     restore(m_board, *snapshot, m_palette);
     m_score = snapshot->score;
     m_borrowEnabled = snapshot->borrowEnabled;
@@ -157,6 +185,74 @@ UndoOutcome TileGame::undo()
         out.clockRestarted = true;
     }
     return out;
+}
+
+RedoOutcome TileGame::redo()
+{
+    RedoOutcome out;
+    if (m_playState != Ready || !m_running || m_redo.empty())
+        return out;
+    Snapshot now = takeSnapshot(m_board, m_palette, m_score);
+    now.borrowEnabled = m_borrowEnabled;
+    m_history.push(std::move(now));
+    const Snapshot again = std::move(m_redo.back());
+    m_redo.pop_back();
+    restore(m_board, again, m_palette);
+    m_score = again.score;
+    m_borrowEnabled = again.borrowEnabled;
+    out.redone = true;
+    if (m_clockRunning && isStuck(m_board, m_palette)) {
+        m_clockRunning = false;
+        m_clockStoppedByStuck = true;
+        out.clockStopped = true;
+    }
+    return out;
+}
+
+std::optional<GroupPreview> TileGame::previewAt(int cell) const
+{
+    if (m_playState != Ready || !m_running || !m_board.contains(cell) || !m_board[cell].occupied)
+        return std::nullopt;
+    std::vector<int> group = findGroup(m_board, cell);
+    if (group.size() < 2)
+        return std::nullopt;
+    TileBoard copy = m_board;
+    int32_t score = m_score;
+    removeGroup(copy, cell, score);
+    return GroupPreview{std::move(group), textnum::saturate32(static_cast<long long>(score) - m_score)};
+}
+
+int TileGame::cursorStep(int from, int dRow, int dCol) const
+{
+    if (!m_board.contains(from))
+        return m_board.size() > 0 ? m_board.index(m_board.side() - 1, 0) : from;
+    const int r = m_board.row(from), c = m_board.column(from);
+    if (!m_choice) {
+        const int nr = r + dRow, nc = c + dCol;
+        return (nr >= 0 && nr < m_board.side() && nc >= 0 && nc < m_board.side()) ? m_board.index(nr, nc) : from;
+    }
+    // Among the framed tiles: the nearest one lying that way (ahead in the direction, then
+    // closest across it).
+    int best = from;
+    long bestCost = -1;
+    auto consider = [&](int cell) {
+        if (cell == from || !m_board[cell].occupied)
+            return;
+        const int dr = m_board.row(cell) - r, dc = m_board.column(cell) - c;
+        const int ahead = dr * dRow + dc * dCol;
+        if (ahead <= 0)
+            return;
+        const int across = std::abs(dRow != 0 ? dc : dr);
+        const long cost = static_cast<long>(ahead) * 4 + across * 3;
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            best = cell;
+        }
+    };
+    consider(m_choice->actingCell);
+    for (int t : m_choice->targets)
+        consider(t);
+    return best;
 }
 
 void TileGame::giveUp()
@@ -240,6 +336,7 @@ ExchangeOutcome TileGame::exchange(int cell)
         out.borrowDisabled = true;
     }
     m_history.push(std::move(snapshot));
+    m_redo.clear();
     out.exchanged = true;
     out.sound = usedSound(m_board[cell].pieceType);
     endTargetChoice();

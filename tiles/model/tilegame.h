@@ -13,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tiles {
@@ -63,6 +64,21 @@ struct UndoOutcome {
     bool clockRestarted = false;
 };
 
+struct RedoOutcome {
+    bool redone = false;
+    bool clockStopped = false;   // the move taken again leaves the board stuck once more
+};
+
+// What a double-click on a cell would do now: the group and the points it would earn,
+// column bonus included.
+struct GroupPreview {
+    std::vector<int> cells;
+    int32_t points = 0;
+};
+
+// A deal number as the player types it: decimal digits with blanks around, 0..4294967295.
+std::optional<uint32_t> parseDealNumber(std::string_view text);
+
 // The settings value "<i+1>C" of the palette set being read; may let window events run.
 using PaletteReader = std::function<std::string(int index)>;
 
@@ -103,8 +119,14 @@ public:
     void loadPalette(const PaletteReader& read);
     // A deal begins: a pending target choice ends, the clock stops, the old moves are gone.
     void beginDeal();
-    // Deals a board of the chosen size with the loaded palette. PlayState stays 0.
-    void deal(std::mt19937& random);
+    // Deals a board of the chosen size with the loaded palette from its number: the same
+    // number, size and palette give the same board. A replayed deal is played in full but
+    // not ranked. PlayState stays 0.
+    void deal(uint32_t dealNumber, bool replay = false);
+    // A deal whose number is drawn from the random source.
+    void deal(std::mt19937& random) { deal(static_cast<uint32_t>(random())); }
+    uint32_t dealNumber() const { return m_dealNumber; }
+    bool replayed() const { return m_replayed; }
     // The dealt board is on screen: score and clock at 0 and running, borrow enabled, an
     // empty history.
     void startGame();
@@ -124,6 +146,18 @@ public:
     // Undo: nothing with an empty history, refused unless a game runs and PlayState is 0.
     // Restarts the clock a stuck board had stopped.
     UndoOutcome undo();
+    // Takes again what undo took back, until the next new move; stops the clock when the
+    // board is stuck again.
+    RedoOutcome redo();
+    bool redoEnabled() const { return m_running && !m_redo.empty(); }
+
+    // The group a double-click on the cell would remove and its points; nothing for a lone
+    // tile, an empty cell, or unless a game runs with PlayState 0.
+    std::optional<GroupPreview> previewAt(int cell) const;
+    // The keyboard cursor's next cell one step in a direction (dRow, dCol in -1..1): on the
+    // board, the cell beside; while a target is chosen, the nearest framed tile (a target
+    // with a tile, or the acting piece) that way. The cell itself when there is none.
+    int cursorStep(int from, int dRow, int dCol) const;
 
     // Back to idle: a pending target choice ends, the clock stops at 0, the score is 0, the
     // borrow item is enabled again. The board stays in the model, out of sight.
@@ -135,6 +169,8 @@ public:
     void toggleBorrow();
     void toggleNameView() { m_options.nameView = !m_options.nameView; }
     void toggleSound() { m_options.sound = !m_options.sound; }
+    void togglePreview() { m_options.preview = !m_options.preview; }
+    void toggleSymbols() { m_options.symbols = !m_options.symbols; }
     // The colour option flips; the other set is loaded and the board recoloured.
     void switchPalette(const PaletteReader& read);
 
@@ -184,6 +220,9 @@ private:
     bool m_largeEnabled = true;
     bool m_stuckPending = false;
     std::optional<Snapshot> m_pendingSnapshot;
+    std::vector<Snapshot> m_redo;
+    uint32_t m_dealNumber = 0;
+    bool m_replayed = false;
     std::optional<TargetChoice> m_choice;
 };
 

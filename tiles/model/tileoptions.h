@@ -10,6 +10,8 @@ struct TileOptions {
     bool vivid = false;    // CPU: the Color2 set and the vivid built-in palette
     bool sound = true;     // Snd: the game plays its sounds
     bool borrow = false;   // abilities may be paid on credit; never stored
+    bool preview = true;   // the group under the pointer is outlined with its points
+    bool symbols = false;  // each colour also carries a symbol in a corner of its squares
 
     bool operator==(const TileOptions&) const = default;
 };

@@ -59,9 +59,11 @@ TEST_F(Form1Fixture, DealShowsEveryCellAndRuns) {
 
 TEST_F(Form1Fixture, InputDuringTheRevealIsRefused) {
     Form1& f = start();
+    // The deal's number is the first draw of the random source; the board follows from it.
     std::mt19937 copy = rng;
+    std::mt19937 fromNumber(static_cast<uint32_t>(copy()));
     tiles::TileBoard expected;
-    tiles::deal(expected, 0, tiles::ColorPalette::pale(), copy);
+    tiles::deal(expected, 0, tiles::ColorPalette::pale(), fromNumber);
     int tries = 0;
     // Arrives while the deal lets events run: a second deal, a reset, a size, a give-up.
     QTimer::singleShot(0, [&] {

@@ -1,4 +1,4 @@
-// One face of the start button: a picture that reports mouse presses with their button.
+// One face of the start button: a picture that reports mouse presses and releases with their button.
 #pragma once
 
 #include <QLabel>
@@ -13,9 +13,11 @@ public:
 
 signals:
     void pressed(int index, Qt::MouseButton button);
+    void released(int index, Qt::MouseButton button);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     int m_index;

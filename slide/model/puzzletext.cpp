@@ -1,0 +1,38 @@
+// The sliding puzzle's texts and stored values: the clock, the notices, the settings read back.
+#include "puzzletext.h"
+
+#include "textnum.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace slide {
+
+std::string timeText(int seconds) {
+    std::string t = std::to_string(seconds);
+    if (t.size() < 5) t.insert(0, 5 - t.size(), '0');
+    return t;
+}
+
+int nextClockValue(int seconds) { return (seconds == 9999 ? 0 : seconds) + 1; }
+
+std::string completionText(int32_t moves) { return "Great！( Move: " + std::to_string(moves) + " )"; }
+
+std::string indexText(int piece, bool atHome) {
+    return "Index: " + std::to_string(piece + 1) + "\r\n\r\n" + (atHome ? "同じです。" : "違います。");
+}
+
+int sideFromSetting(const std::string& stored) {
+    const auto v = textnum::leadingInteger(stored);
+    return v && *v >= 4 && *v <= 7 ? static_cast<int>(*v) : 4;
+}
+
+int zoomFromSetting(const std::string& stored) {
+    const auto v = textnum::leadingInteger(stored);
+    if (!v) return 100;
+    return static_cast<int>(std::clamp<long long>(*v, INT_MIN / 2, INT_MAX / 2));
+}
+
+std::string soundKey(int slot) { return "Snd2_" + std::to_string(slot); }
+
+}  // namespace slide

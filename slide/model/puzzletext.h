@@ -1,0 +1,27 @@
+// The sliding puzzle's texts and stored values: the clock, the notices, the settings read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace slide {
+
+// Five characters with leading zeros.
+std::string timeText(int seconds);
+// The clock counts 1 ... 9999 and then starts again at 1.
+int nextClockValue(int seconds);
+
+// "Great！( Move: " n " )"
+std::string completionText(int32_t moves);
+// "Index: " k + 1, two line breaks, then whether piece k lies at its home.
+std::string indexText(int piece, bool atHome);
+
+// The stored side (Mod_int): 4..7; anything else reads as 4.
+int sideFromSetting(const std::string& stored);
+// The stored zoom percent (VS_Value): not a number reads as 100.
+int zoomFromSetting(const std::string& stored);
+
+// The per-user key of sound slot i: "Snd2_" followed by i.
+std::string soundKey(int slot);
+
+}  // namespace slide

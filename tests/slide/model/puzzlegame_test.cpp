@@ -1,0 +1,220 @@
+// The game object: start, moves with their progress checks, completion, clearing, the clock
+// and the texts it shows.
+#include "puzzlegame.h"
+#include "puzzletext.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <set>
+
+namespace {
+
+using slide::PuzzleBoard;
+using slide::PuzzleGame;
+using slide::SoundCall;
+namespace f = slide::sndflag;
+
+// A 4 × 4 board: the given positions hold the given pieces, the positions in `homes` hold
+// their own piece, and every other position a wrong one.
+PuzzleBoard arranged(const std::vector<std::pair<int, int>>& fixed, const std::set<int>& homes) {
+    std::vector<int> pieces(16, -1);
+    std::set<int> used;
+    for (auto [pos, piece] : fixed) {
+        pieces[static_cast<std::size_t>(pos)] = piece;
+        used.insert(piece);
+    }
+    for (int h : homes) {
+        pieces[static_cast<std::size_t>(h)] = h;
+        used.insert(h);
+    }
+    std::vector<int> freePos, freePieces;
+    for (int p = 0; p < 16; ++p) {
+        if (pieces[static_cast<std::size_t>(p)] < 0) freePos.push_back(p);
+        if (!used.count(p)) freePieces.push_back(p);
+    }
+    // The first rotation of the left pieces that puts none at home.
+    for (std::size_t shift = 1; shift <= freePieces.size(); ++shift) {
+        bool ok = true;
+        for (std::size_t i = 0; i < freePos.size(); ++i)
+            ok = ok && freePieces[(i + shift) % freePieces.size()] != freePos[i];
+        if (!ok) continue;
+        for (std::size_t i = 0; i < freePos.size(); ++i)
+            pieces[static_cast<std::size_t>(freePos[i])] = freePieces[(i + shift) % freePieces.size()];
+        break;
+    }
+    return *PuzzleBoard::fromPieces(4, pieces);
+}
+
+class Game : public ::testing::Test {
+protected:
+    void startOn(const PuzzleBoard& b, int homeCount) {
+        ASSERT_EQ(b.homeCount(), homeCount);
+        ASSERT_TRUE(game.startOn(b));
+    }
+    PuzzleGame game{4};
+};
+
+TEST_F(Game, StartShufflesUntilNothingIsHomeAndPlaysTheStartSound) {
+    std::mt19937 random(42);
+    EXPECT_EQ(game.startGame(random), (std::vector<SoundCall>{{"SystemStart", f::Alias | f::Async}}));
+    EXPECT_TRUE(game.running());
+    EXPECT_EQ(game.board().homeCount(), 0);
+    EXPECT_EQ(game.board().moveCount(), 0);
+    EXPECT_EQ(game.seconds(), 0);
+    game.setSound(slide::StartSound, "/snd/start.wav");
+    EXPECT_EQ(game.startGame(random), (std::vector<SoundCall>{{"/snd/start.wav", f::Async}}));
+    EXPECT_EQ(game.board().homeCount(), 0);
+}
+
+TEST_F(Game, MovesCountAndOnlyWhileRunning) {
+    // blank at 1, piece 1 at 2: a click on piece 1 brings it home
+    const PuzzleBoard b = arranged({{1, 15}, {2, 1}}, {});
+    EXPECT_FALSE(game.requestMove(1).moved);   // no game yet
+    startOn(b, 0);
+    EXPECT_FALSE(game.requestMove(15).moved);   // the blank itself
+    EXPECT_EQ(game.board().moveCount(), 0);
+    const slide::MoveOutcome out = game.requestMove(1);
+    EXPECT_TRUE(out.moved);
+    EXPECT_EQ(out.exchange.from, 2);
+    EXPECT_EQ(out.exchange.to, 1);
+    EXPECT_EQ(out.moves, 1);
+    EXPECT_EQ(game.board().blankPos(), 2);
+    EXPECT_TRUE(out.sounds.empty());   // an ordinary move is silent
+}
+
+TEST_F(Game, FourAtHomePlaysOncePerGame) {
+    game.setSound(slide::FourHomeSound, "four.wav");
+    startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
+    const std::vector<SoundCall> four{{"", f::Sync}, {"four.wav", f::NoStop | f::Async}};
+    EXPECT_EQ(game.requestMove(1).sounds, four);
+    EXPECT_TRUE(game.milestoneDone(0));
+    EXPECT_TRUE(game.requestMove(1).sounds.empty());   // back to 3
+    EXPECT_TRUE(game.requestMove(1).sounds.empty());   // 4 again: not a second time
+    // A new game may play it again.
+    startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
+    EXPECT_FALSE(game.milestoneDone(0));
+    EXPECT_EQ(game.requestMove(1).sounds, four);
+}
+
+TEST_F(Game, AMilestoneSteppedOverIsNotPlayed) {
+    game.setSound(slide::FourHomeSound, "four.wav");
+    // blank at 11, piece 11 at 15: one move brings both home, 3 → 5
+    startOn(arranged({{11, 15}, {15, 11}}, {0, 1, 2}), 3);
+    const slide::MoveOutcome out = game.requestMove(11);
+    EXPECT_TRUE(out.moved);
+    EXPECT_EQ(game.board().homeCount(), 5);
+    EXPECT_TRUE(out.sounds.empty());
+    EXPECT_FALSE(game.milestoneDone(0));
+}
+
+TEST_F(Game, AMilestoneWithoutAFileCountsSilently) {
+    startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
+    EXPECT_TRUE(game.requestMove(1).sounds.empty());
+    EXPECT_TRUE(game.milestoneDone(0));
+    game.setSound(slide::FourHomeSound, "four.wav");
+    game.requestMove(1);
+    EXPECT_TRUE(game.requestMove(1).sounds.empty());
+}
+
+TEST_F(Game, ThreeNotAtHomeReachedExactly) {
+    game.setSound(slide::LastThreeSound, "last.wav");
+    std::set<int> homes;
+    for (int p = 3; p <= 14; ++p) homes.insert(p);
+    // positions 0, 1, 2, 15 are wrong: blank at 1, piece 1 at 2 → 13 at home after the move
+    startOn(arranged({{1, 15}, {2, 1}, {0, 2}, {15, 0}}, homes), 12);
+    const slide::MoveOutcome out = game.requestMove(1);
+    EXPECT_EQ(game.board().homeCount(), 13);
+    EXPECT_EQ(out.sounds, (std::vector<SoundCall>{{"", f::Sync}, {"last.wav", f::NoStop | f::Async}}));
+    EXPECT_TRUE(game.milestoneDone(1));
+}
+
+TEST_F(Game, CompletionFromTwoAwayPlaysOnlyTheCompletionSound) {
+    game.setSound(slide::FourHomeSound, "four.wav");
+    game.setSound(slide::LastThreeSound, "last.wav");
+    std::set<int> homes;
+    for (int p = 0; p <= 13; ++p) homes.insert(p);
+    startOn(arranged({{14, 15}, {15, 14}}, homes), 14);
+    for (int i = 0; i < 5; ++i) game.tick();
+    const slide::MoveOutcome out = game.requestMove(14);
+    EXPECT_TRUE(out.completed);
+    EXPECT_EQ(out.moves, 1);
+    EXPECT_EQ(out.sounds, (std::vector<SoundCall>{{"", f::Sync}, {"SystemStart", f::Alias | f::NoStop | f::Async}}));
+    EXPECT_FALSE(game.running());
+    EXPECT_EQ(game.seconds(), 5);       // the final time stays until the game is cleared
+    EXPECT_FALSE(game.tick());          // the clock stands
+    EXPECT_EQ(game.seconds(), 5);
+    EXPECT_TRUE(game.board().solved());
+    game.gameClear();
+    EXPECT_EQ(game.seconds(), 0);
+    EXPECT_EQ(game.board().moveCount(), 1);   // kept, only not shown
+}
+
+TEST_F(Game, CompletionPlaysTheFileOfItsSlot) {
+    game.setSound(slide::CompleteSound, "done.wav");
+    std::set<int> homes;
+    for (int p = 0; p <= 13; ++p) homes.insert(p);
+    startOn(arranged({{14, 15}, {15, 14}}, homes), 14);
+    EXPECT_EQ(game.requestMove(14).sounds.back(), (SoundCall{"done.wav", f::NoStop | f::Async}));
+}
+
+TEST_F(Game, ClockCountsToNineThousandNineHundredNinetyNineThenOne) {
+    EXPECT_FALSE(game.tick());
+    std::mt19937 random(1);
+    game.startGame(random);
+    EXPECT_TRUE(game.tick());
+    EXPECT_EQ(game.seconds(), 1);
+    for (int i = 1; i < 9999; ++i) game.tick();
+    EXPECT_EQ(game.seconds(), 9999);
+    game.tick();
+    EXPECT_EQ(game.seconds(), 1);
+    game.gameClear();
+    EXPECT_FALSE(game.running());
+    EXPECT_EQ(game.seconds(), 0);
+    EXPECT_TRUE(game.board().solved());
+}
+
+TEST_F(Game, SizeChangeEndsTheGameWithANewBoard) {
+    std::mt19937 random(1);
+    game.startGame(random);
+    game.setSide(6);
+    EXPECT_FALSE(game.running());
+    EXPECT_EQ(game.board().lastIndex(), 35);
+    EXPECT_TRUE(game.board().solved());
+    game.setSide(9);
+    EXPECT_EQ(game.side(), 4);
+    EXPECT_FALSE(game.startOn(PuzzleBoard(5)));
+}
+
+TEST(PuzzleText, TimeCompletionAndIndex) {
+    EXPECT_EQ(slide::timeText(0), "00000");
+    EXPECT_EQ(slide::timeText(42), "00042");
+    EXPECT_EQ(slide::timeText(9999), "09999");
+    EXPECT_EQ(slide::nextClockValue(9999), 1);
+    EXPECT_EQ(slide::nextClockValue(41), 42);
+    EXPECT_EQ(slide::completionText(132), "Great！( Move: 132 )");
+    EXPECT_EQ(slide::indexText(6, true), "Index: 7\r\n\r\n同じです。");
+    EXPECT_EQ(slide::indexText(0, false), "Index: 1\r\n\r\n違います。");
+    EXPECT_EQ(slide::soundKey(3), "Snd2_3");
+}
+
+struct StoredCase {
+    const char* text;
+    int side;
+    int zoom;
+};
+
+class StoredValues : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredValues, ReadBackWithDefaults) {
+    EXPECT_EQ(slide::sideFromSetting(GetParam().text), GetParam().side) << GetParam().text;
+    EXPECT_EQ(slide::zoomFromSetting(GetParam().text), GetParam().zoom) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoredValues,
+                         ::testing::Values(StoredCase{"4", 4, 4}, StoredCase{"7", 7, 7}, StoredCase{"5", 5, 5},
+                                           StoredCase{"8", 4, 8}, StoredCase{"3", 4, 3}, StoredCase{"", 4, 100},
+                                           StoredCase{"abc", 4, 100}, StoredCase{" 6", 6, 6},
+                                           StoredCase{"-5", 4, -5}, StoredCase{"250", 4, 250}));
+
+}  // namespace

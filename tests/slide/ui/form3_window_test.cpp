@@ -1,0 +1,223 @@
+// The puzzle window around a game: menus, sizes, sounds, bad files, closing and the switch.
+#include "form3fixture.h"
+
+#include "digitbox.h"
+#include "puzzleview.h"
+#include "startface.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace {
+
+TEST_F(Form3Fixture, MenuCaptionsAreTheProgramsOwn) {
+    Form3& w = startPuzzle();
+    const QStringList t = {"ﾌｧｲﾙ(&F)", "環境設定(&O)", "ﾎﾞﾘｭｰﾑ(&S)"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(w.tMenu(i)->text(), t[i]) << i;
+    const QStringList f = {"開く(&O)", "", "ｻｳﾝﾄﾞ", "", "終了(&X)"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.fMenu(i)->text(), f[i]) << i;
+    EXPECT_TRUE(w.fMenu(1)->isSeparator());
+    EXPECT_TRUE(w.fMenu(3)->isSeparator());
+    const QStringList s = {"移動", "ｽﾀｰﾄ", "ｽﾀｰﾄ_5", "ﾗｽﾄ_5", "完成"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.fsMenu(i)->text(), s[i]) << i;
+    EXPECT_FALSE(w.fsMenu(0)->isVisible());
+    const QStringList o = {"ゲーム１", "", "&4 * 4", "&5 * 5", "&6 * 6", "&7 * 7"};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(w.oMenu(i)->text(), o[i]) << i;
+    EXPECT_EQ(w.windowTitle(), "Mavrin");
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(Form3Fixture, WithoutAPictureOnlyTheToolRowShows) {
+    // Nothing remembered, a file that is gone, a file that is no picture, a folder.
+    const QString notPicture = dir.write("notes.bmp", "just some text");
+    QDir(dir.path()).mkpath("folder.bmp");
+    for (const QString& remembered : {QString(), dir.file("gone.bmp"), notPicture, dir.file("folder.bmp")}) {
+        user.preset("Qel Tools", "Mavrin", "FName_15", remembered);
+        user.preset("Qel Tools", "Mavrin", "VS_Value", "70");
+        Form3& w = startPuzzle();
+        EXPECT_FALSE(w.pictureLoaded()) << remembered.toStdString();
+        EXPECT_FALSE(w.board()->isVisible());
+        EXPECT_EQ(w.label1()->text(), "100");
+        EXPECT_EQ(w.timeBox()->shownText(), "00000");
+        EXPECT_EQ(w.centralWidget()->height(), w.timeBox()->geometry().bottom() + 1);
+        EXPECT_EQ(w.centralWidget()->width(), w.timeBox()->geometry().right() + 1);
+        EXPECT_EQ(w.timeBox()->y(), 3);
+        // The bar only changes the percent shown.
+        w.vScroll1()->setValue(w.vScroll1()->value() + 30);
+        EXPECT_EQ(w.label1()->text(), QString::number(30000 - w.vScroll1()->value()));
+        EXPECT_FALSE(w.board()->isVisible());
+        EXPECT_TRUE(probe.messages.empty());
+        shell.reset();
+    }
+}
+
+TEST_F(Form3Fixture, ToolRowControlsStandSideBySide) {
+    Form3& w = startPuzzle();
+    QWidget* controls[] = {w.label1(), w.vScroll1(), w.image3(), w.timeBox()};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(controls[i]->y(), 3) << i;
+        EXPECT_EQ(controls[i]->height(), w.image3()->height()) << i;
+        if (i > 0) {
+            EXPECT_EQ(controls[i]->x(), controls[i - 1]->geometry().right() + 1) << i;
+        }
+    }
+    EXPECT_EQ(w.label1()->x(), 0);
+    // Exactly five digits in the time display.
+    EXPECT_EQ(w.timeBox()->positions(), 5);
+    EXPECT_EQ(w.timeBox()->shownText(), "00000");
+}
+
+TEST_F(Form3Fixture, TheSizeChangeStoresModIntAndEndsTheGame) {
+    Form3& w = startPuzzle();
+    EXPECT_TRUE(w.oMenu(2)->isChecked());
+    openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
+    w.Image3_MouseUp(Qt::LeftButton);
+    ASSERT_TRUE(w.game().running());
+    w.oMenu(4)->trigger();   // 6 * 6
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Mod_int"), "6");
+    for (int i = 2; i <= 5; ++i) EXPECT_EQ(w.oMenu(i)->isChecked(), i == 4) << i;
+    EXPECT_FALSE(w.game().running());
+    EXPECT_EQ(w.game().board().lastIndex(), 35);
+    EXPECT_FALSE(w.board()->piecesShown());
+    EXPECT_EQ(w.timeBox()->shownText(), "00000");
+    EXPECT_TRUE(probe.messages.empty());
+    // The same size again runs all the same and keeps the mark.
+    w.oMenu(4)->trigger();
+    EXPECT_TRUE(w.oMenu(4)->isChecked());
+    w.Image3_MouseUp(Qt::LeftButton);
+    EXPECT_EQ(w.board()->pieceCount(), 36);
+    // The next start reads it back.
+    shell.reset();
+    Form3& again = startPuzzle();
+    EXPECT_EQ(again.game().side(), 6);
+    EXPECT_TRUE(again.oMenu(4)->isChecked());
+}
+
+TEST_F(Form3Fixture, AStoredSideOutsideTheMenuReadsAsFour) {
+    for (const char* stored : {"9", "3", "abc", ""}) {
+        user.preset("Qel Tools", "Mavrin", "Mod_int", stored);
+        Form3& w = startPuzzle();
+        EXPECT_EQ(w.game().side(), 4) << stored;
+        EXPECT_TRUE(w.oMenu(2)->isChecked());
+        shell.reset();
+    }
+}
+
+TEST_F(Form3Fixture, SoundSlotsAreChosenAndKept) {
+    Form3& w = startPuzzle();
+    user.preset("Qel Tools", "Mavrin", "Snd2_1", "old.wav");
+    // Cancelled: the slot keeps its file.
+    w.FSMenu_Click(1);
+    ASSERT_EQ(probe.fileRequests.size(), 1u);
+    EXPECT_EQ(probe.fileRequests[0].filter, QStringLiteral("ｻｳﾝﾄﾞﾌｧｲﾙ|*.wav||"));
+    EXPECT_EQ(probe.fileRequests[0].flags, 4);
+    EXPECT_EQ(probe.fileRequests[0].initialName, "old.wav");
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Snd2_1"), "old.wav");
+    // A missing or non-WAV file is stored as chosen; playing it later fails quietly.
+    const QString missing = dir.file("missing.wav");
+    probe.answerFile(missing);
+    w.FSMenu_Click(1);
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Snd2_1"), missing);
+    openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
+    sound.clear();
+    w.Image3_MouseUp(Qt::LeftButton);
+    EXPECT_EQ(sound.calls, (std::vector<FakeSoundPlayer::Call>{{missing, snd::ASYNC}}));
+    EXPECT_TRUE(probe.messages.empty());
+    // The slots are read at load.
+    shell.reset();
+    Form3& again = startPuzzle();
+    EXPECT_EQ(again.game().sound(1), missing.toStdString());
+}
+
+TEST_F(Form3Fixture, ABadPictureLeavesPictureZoomAndGameAsTheyWere) {
+    Form3& w = startPuzzle();
+    const QString good = writeBmp("photo.bmp", blocks(400, 320, 4));
+    openThroughDialog(good);
+    w.vScroll1()->setValue(w.vScroll1()->value() - 20);
+    w.Image3_MouseUp(Qt::LeftButton);
+    const auto pieces = w.game().board().pieces();
+
+    QByteArray truncated;
+    {
+        QFile f(good);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        truncated = f.read(200);
+    }
+    // A BMP header that claims 20000 × 20000 pixels.
+    QByteArray huge("BM");
+    auto le32 = [](quint32 v) { return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 4); };
+    huge += le32(54 + 3) + le32(0) + le32(54) + le32(40) + le32(20000) + le32(20000);
+    huge += QByteArray("\x01\x00\x18\x00", 4) + le32(0) + le32(0) + le32(2835) + le32(2835) + le32(0) + le32(0);
+    huge += QByteArray(3, '\0');
+    QDir(dir.path()).mkpath("folder.bmp");
+    const QStringList bad = {
+        dir.write("empty.bmp", QByteArray()),
+        dir.write("cut.bmp", truncated),
+        dir.write("text.bmp", "this is not a picture"),
+        dir.write("huge.bmp", huge),
+        dir.write("plain.wmf", QByteArray("\x01\x00\x09\x00\x00\x03", 6) + QByteArray(40, '\x01')),
+        dir.file("folder.bmp"),
+        dir.file("gone.bmp"),
+    };
+    for (const QString& path : bad) {
+        openThroughDialog(path);
+        EXPECT_TRUE(w.game().running()) << path.toStdString();
+        EXPECT_EQ(w.game().board().pieces(), pieces) << path.toStdString();
+        EXPECT_EQ(w.pictureSizeTw(), QSize(6000, 4800)) << path.toStdString();
+        EXPECT_EQ(w.label1()->text(), "120") << path.toStdString();
+        EXPECT_TRUE(w.board()->piecesShown()) << path.toStdString();
+        // The path is remembered all the same, before anything is loaded.
+        EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), path);
+    }
+    // A cancelled dialog changes nothing either.
+    w.FMenu_Click(0);
+    EXPECT_TRUE(w.game().running());
+    EXPECT_TRUE(probe.messages.empty());
+}
+
+TEST_F(Form3Fixture, ClosingStoresGameNumAndTheZoomAndEndsTheProgram) {
+    Form3& w = startPuzzle();
+    const QString path = writeBmp("photo.bmp", blocks(400, 320, 4));
+    openThroughDialog(path);
+    w.vScroll1()->setValue(w.vScroll1()->value() + 10);   // 90 %
+    ASSERT_EQ(w.label1()->text(), "90");
+    w.fMenu(4)->trigger();   // 終了(&X)
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "1");
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "VS_Value"), "90");
+    EXPECT_TRUE(form->timer2()->isActive());
+    QTest::qWait(250);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "1");
+    // The next start opens the puzzle with the picture at the remembered zoom.
+    shell.reset();
+    Form3& again = startPuzzle();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_TRUE(again.pictureLoaded());
+    EXPECT_EQ(again.label1()->text(), "90");
+    EXPECT_EQ(again.boardInnerTw(), QSize(5400, 4320));
+}
+
+TEST_F(Form3Fixture, ARememberedZoomOutsideTheBoundsComesBackWithinThem) {
+    writeBmp("photo.bmp", blocks(400, 320, 4));
+    user.preset("Qel Tools", "Mavrin", "FName_15", dir.file("photo.bmp"));
+    for (const char* stored : {"99999", "-40", "abc", "5"}) {
+        user.preset("Qel Tools", "Mavrin", "VS_Value", stored);
+        Form3& w = startPuzzle();
+        const slide::ZoomBounds b = w.zoomBounds();
+        EXPECT_LE(w.boardInnerTw().width(), b.maxW) << stored;
+        EXPECT_LE(w.boardInnerTw().height(), b.maxH) << stored;
+        EXPECT_GE(w.boardInnerTw().height(), b.minSide) << stored;
+        if (QByteArray(stored) == "abc") {
+            EXPECT_EQ(w.label1()->text(), "100");
+        }
+        shell.reset();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The puzzle window started by the shell on fakes, with pictures written to the program folder.
+#include "form3fixture.h"
+
+#include "puzzleview.h"
+#include "shuffle.h"
+
+#include <QtTest/QTest>
+
+Form3Fixture::Form3Fixture() { platform.dialogs = &probe; }
+
+Form3& Form3Fixture::startPuzzle() {
+    user.preset("Qel Tools", "Mavrin", "Game_Num", "1");
+    start();
+    return form3();
+}
+
+QRgb Form3Fixture::blockColour(int p) { return qRgb((p * 37) % 256, (p * 91 + 40) % 256, (p * 53 + 90) % 256); }
+
+QImage Form3Fixture::blocks(int w, int h, int side) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, blockColour((y * side / h) * side + x * side / w));
+    return img;
+}
+
+QString Form3Fixture::writeBmp(const QString& name, const QImage& image) {
+    const QString path = dir.file(name);
+    image.save(path, "BMP");
+    return path;
+}
+
+void Form3Fixture::openThroughDialog(const QString& path) {
+    probe.answerFile(path);
+    form3().FMenu_Click(0);
+}
+
+std::vector<int> Form3Fixture::startAndTrace() {
+    const std::mt19937 before = rng;
+    form3().Image3_MouseUp(Qt::LeftButton);
+    std::mt19937 replay = before;
+    slide::PuzzleBoard b(form3().game().side());
+    std::vector<int> walk{b.blankPos()};
+    const int draws = slide::shuffle(b, replay);
+    (void)draws;
+    // The same draws once more, one at a time, to see the walk.
+    replay = before;
+    slide::PuzzleBoard again(form3().game().side());
+    for (int i = 0; i < draws; ++i)
+        if (slide::applyDraw(again, slide::drawOf(replay, again.side()))) walk.push_back(again.blankPos());
+    EXPECT_EQ(again.pieces(), form3().game().board().pieces());
+    return walk;
+}
+
+QPoint Form3Fixture::middleOf(int k) const {
+    PuzzleView* v = shell->form3().board();
+    return v->pieceRect(k).center() + v->contentsRect().topLeft();
+}
+
+void Form3Fixture::clickPiece(int k, Qt::MouseButton button) {
+    QTest::mouseClick(form3().board(), button, Qt::NoModifier, middleOf(k));
+}

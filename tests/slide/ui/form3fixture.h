@@ -1,0 +1,44 @@
+// The puzzle window started by the shell on fakes, with pictures written to the program folder.
+#pragma once
+
+#include "form1fixture.h"
+#include "form3.h"
+#include "puzzleboard.h"
+
+#include <QImage>
+#include <functional>
+
+// The dialogs of the fixture, with a look at the window while a message is up.
+class ProbeDialogs : public FakeDialogs {
+public:
+    int messageBox(const QString& text, int style, const QString& title) override {
+        if (onMessage) onMessage();
+        return FakeDialogs::messageBox(text, style, title);
+    }
+    std::function<void()> onMessage;
+};
+
+class Form3Fixture : public Form1Fixture {
+protected:
+    Form3Fixture();
+
+    // Starts the program with the puzzle shown (Game_Num "1").
+    Form3& startPuzzle();
+    // A picture of w × h pixels in blocks of `side` × `side` colours, one colour per cell.
+    static QImage blocks(int w, int h, int side);
+    // The block colour of cell p (what piece p shows in its middle).
+    static QRgb blockColour(int p);
+    // Writes image as BMP under name; returns the path.
+    QString writeBmp(const QString& name, const QImage& image);
+    // Opens path through the open dialog.
+    void openThroughDialog(const QString& path);
+    // Starts a game with the face button's left release, replaying the shuffle to learn the
+    // blank's walk (positions it passed, in order).
+    std::vector<int> startAndTrace();
+    // Presses and releases a button over the middle of piece k's picture.
+    void clickPiece(int k, Qt::MouseButton button = Qt::LeftButton);
+    // The view point in the middle of piece k.
+    QPoint middleOf(int k) const;
+
+    ProbeDialogs probe;
+};

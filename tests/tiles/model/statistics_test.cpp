@@ -1,0 +1,339 @@
+// Statistics: what each sequence of game events counts, the window's texts, and the stored
+// key/value form with the values it refuses.
+#include "statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tiles {
+
+void PrintTo(const SizeStatistics& s, std::ostream* os)
+{
+    *os << "{started " << s.started << ", cleared " << s.cleared << ", bestPoints " << s.bestPoints
+        << ", bestSeconds " << s.bestSeconds << ", stuck " << s.stuck << ", stuckRateSum " << s.stuckRateSum
+        << ", run " << s.run << ", longestRun " << s.longestRun << "}";
+}
+
+namespace {
+
+using Values = std::map<std::string, std::string>;
+
+struct Event {
+    enum Kind { Start, Stuck, Clear, GiveUp, Reset } kind;
+    int size = 0;
+    int a = 0;   // clear rate, or points
+    int b = 0;   // seconds
+};
+
+Event S(int size) { return {Event::Start, size}; }
+Event K(int size, int rate) { return {Event::Stuck, size, rate}; }
+Event C(int size, int points, int seconds) { return {Event::Clear, size, points, seconds}; }
+Event G(int size) { return {Event::GiveUp, size}; }
+Event R() { return {Event::Reset}; }
+
+void apply(Statistics& stats, const std::vector<Event>& events)
+{
+    for (const Event& e : events) {
+        switch (e.kind) {
+        case Event::Start: stats.gameStarted(e.size); break;
+        case Event::Stuck: stats.boardStuck(e.size, e.a); break;
+        case Event::Clear: stats.boardCleared(e.size, e.a, e.b); break;
+        case Event::GiveUp: stats.gaveUp(e.size); break;
+        case Event::Reset: stats.reset(); break;
+        }
+    }
+}
+
+Statistics after(const std::vector<Event>& events)
+{
+    Statistics stats;
+    apply(stats, events);
+    return stats;
+}
+
+// Figures in the order started, cleared, bestPoints, bestSeconds, stuck, stuckRateSum, run, longestRun.
+SizeStatistics F(int started, int cleared, int bestPoints, int bestSeconds, int stuck, int rateSum, int run,
+                 int longestRun)
+{
+    return {started, cleared, bestPoints, bestSeconds, stuck, rateSum, run, longestRun};
+}
+const SizeStatistics kNone{};
+
+struct SequenceCase {
+    const char* name;
+    std::vector<Event> events;
+    std::array<SizeStatistics, 3> expected;
+    int playing;   // the size of the game still followed, or -1
+};
+
+class EventSequence : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(EventSequence, CountsWhatHappened)
+{
+    const Statistics stats = after(GetParam().events);
+    for (int size = 0; size < 3; ++size)
+        EXPECT_EQ(stats.of(size), GetParam().expected[static_cast<size_t>(size)]) << "size " << size;
+    EXPECT_EQ(stats.playingSize(), GetParam().playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, EventSequence,
+    ::testing::Values(
+        SequenceCase{"NothingYet", {}, {kNone, kNone, kNone}, -1},
+        SequenceCase{"ARunningGameIsCountedAtItsDeal", {S(1)}, {kNone, F(1, 0, 0, 0, 0, 0, 0, 0), kNone}, 1},
+        SequenceCase{"ClearsInARowMakeARun",
+                     {S(0), C(0, 1000, 300), S(0), C(0, 5000, 120), S(0), C(0, 3000, 90)},
+                     {F(3, 3, 5000, 90, 0, 0, 3, 3), kNone, kNone},
+                     -1},
+        // Best points and best time may come from different games.
+        SequenceCase{"BestsAreTakenSeparately",
+                     {S(2), C(2, 9000, 800), S(2), C(2, 400, 95)},
+                     {kNone, kNone, F(2, 2, 9000, 95, 0, 0, 2, 2)},
+                     -1},
+        // Borrowing can leave a cleared board below zero points.
+        SequenceCase{"NegativePointsCountAsABest",
+                     {S(0), C(0, -500, 30), S(0), C(0, -100, 90)},
+                     {F(2, 2, -100, 30, 0, 0, 2, 2), kNone, kNone},
+                     -1},
+        SequenceCase{"GiveUpBreaksTheRun",
+                     {S(0), C(0, 10, 5), S(0), C(0, 10, 5), S(0), G(0), S(0), C(0, 10, 5)},
+                     {F(4, 3, 10, 5, 0, 0, 1, 2), kNone, kNone},
+                     -1},
+        SequenceCase{"NewDealOverARunningGameBreaksTheRun",
+                     {S(0), C(0, 10, 5), S(0), C(0, 10, 5), S(0), S(0), C(0, 10, 5)},
+                     {F(4, 3, 10, 5, 0, 0, 1, 2), kNone, kNone},
+                     -1},
+        SequenceCase{"StuckThenGivenUpBreaksTheRun",
+                     {S(1), C(1, 10, 5), S(1), K(1, 40), G(1), S(1), C(1, 20, 4)},
+                     {kNone, F(3, 2, 20, 4, 1, 40, 1, 1), kNone},
+                     -1},
+        SequenceCase{"StuckThenDealtOverBreaksTheRun",
+                     {S(1), C(1, 10, 5), S(1), K(1, 40), S(1), C(1, 20, 4)},
+                     {kNone, F(3, 2, 20, 4, 1, 40, 1, 1), kNone},
+                     -1},
+        // Only the end of a game decides the run: a stuck board undone and then cleared keeps it.
+        SequenceCase{"StuckThenClearedKeepsTheRun",
+                     {S(0), C(0, 10, 5), S(0), K(0, 30), C(0, 50, 6)},
+                     {F(2, 2, 50, 5, 1, 30, 2, 2), kNone, kNone},
+                     -1},
+        SequenceCase{"StuckCountsOncePerGameAtItsFirstRate",
+                     {S(2), K(2, 40), K(2, 45), K(2, 50), G(2), S(2), K(2, 61), K(2, 70)},
+                     {kNone, kNone, F(2, 0, 0, 0, 2, 101, 0, 0)},
+                     2},
+        SequenceCase{"ClearRatesStayWithinZeroToHundred",
+                     {S(0), K(0, 150), G(0), S(0), K(0, -20), G(0)},
+                     {F(2, 0, 0, 0, 2, 100, 0, 0), kNone, kNone},
+                     -1},
+        SequenceCase{"SizesKeepTheirOwnFigures",
+                     {S(0), C(0, 700, 60), S(1), K(1, 55), G(1), S(0), C(0, 800, 70), S(2), C(2, 20000, 400)},
+                     {F(2, 2, 800, 60, 0, 0, 2, 2), F(1, 0, 0, 0, 1, 55, 0, 0), F(1, 1, 20000, 400, 0, 0, 1, 1)},
+                     -1},
+        // A size's run survives games of other sizes: the run of the small board goes on.
+        SequenceCase{"AnotherSizesGiveUpLeavesTheRun",
+                     {S(0), C(0, 1, 1), S(2), G(2), S(0), C(0, 1, 1)},
+                     {F(2, 2, 1, 1, 0, 0, 2, 2), kNone, F(1, 0, 0, 0, 0, 0, 0, 0)},
+                     -1},
+        SequenceCase{"EventsWithoutARunningGameAreIgnored",
+                     {C(0, 99, 9), K(0, 50), G(0), S(0), C(0, 10, 5), C(0, 99, 1), K(0, 50), G(0)},
+                     {F(1, 1, 10, 5, 0, 0, 1, 1), kNone, kNone},
+                     -1},
+        SequenceCase{"EventsForAnotherSizeAreIgnored",
+                     {S(1), C(0, 99, 9), K(2, 50), G(0)},
+                     {kNone, F(1, 0, 0, 0, 0, 0, 0, 0), kNone},
+                     1},
+        SequenceCase{"SizesOutsideTheThreeAreIgnored",
+                     {S(3), S(-1), C(3, 1, 1)},
+                     {kNone, kNone, kNone},
+                     -1},
+        // The game running at a reset is forgotten: its clear cannot count without its deal.
+        SequenceCase{"ResetZeroesAndForgetsTheRunningGame",
+                     {S(0), C(0, 10, 5), S(1), K(1, 30), S(0), R(), C(0, 10, 5), S(2)},
+                     {kNone, kNone, F(1, 0, 0, 0, 0, 0, 0, 0)},
+                     2}),
+    [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+
+TEST(StatisticsCounters, StopAtTheTopAndStayConsistent)
+{
+    const std::string max = std::to_string(std::numeric_limits<int>::max());
+    std::optional<Statistics> stats = Statistics::fromKeyValues(
+        {{"Games1", max}, {"Cleared1", max}, {"Stuck1", max}, {"StuckRateSum1", "0"}, {"Run1", max},
+         {"LongestRun1", max}, {"BestPoints1", "1"}, {"BestTime1", "1"}});
+    ASSERT_TRUE(stats);
+    apply(*stats, {S(0), K(0, 80), C(0, 5, 9)});
+    const SizeStatistics& s = stats->of(0);
+    EXPECT_EQ(s.started, std::numeric_limits<int>::max());
+    EXPECT_EQ(s.cleared, std::numeric_limits<int>::max());
+    EXPECT_EQ(s.longestRun, std::numeric_limits<int>::max());
+    EXPECT_EQ(s.stuckRateSum, 0);   // a stuck count that cannot grow takes no rate either
+    EXPECT_EQ(s.bestPoints, 5);
+
+    // What the program stores from here still reads back.
+    Values stored;
+    for (const auto& [key, value] : stats->toKeyValues())
+        stored[key] = value;
+    EXPECT_TRUE(Statistics::fromKeyValues(stored));
+}
+
+// ---- Texts of the window ----
+
+TEST(StatisticsTexts, RowsShowEachSizesFigures)
+{
+    const Statistics stats =
+        after({S(0), C(0, 52000, 345), S(0), K(0, 50), G(0), S(0), K(0, 47), G(0), S(2), C(2, 81000, 1200)});
+    EXPECT_EQ(Statistics::sizeHeaders(), (std::array<std::string, 3>{"小", "中", "大"}));
+
+    const std::vector<StatisticsRow> rows = stats.rows();
+    ASSERT_EQ(rows.size(), 6u);
+    const std::vector<std::pair<std::string, std::array<std::string, 3>>> expected = {
+        {"ゲーム数", {"3", "0", "1"}},
+        {"クリア数", {"1", "0", "1"}},
+        {"最高得点", {"52000 点", "-", "81000 点"}},
+        {"最短時間", {"345 秒", "-", "1200 秒"}},
+        {"手詰まり平均クリア率", {"48.5 %", "-", "-"}},
+        {"最長連続クリア", {"1", "0", "1"}},
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].label, expected[r].first);
+        EXPECT_EQ(rows[r].cells, expected[r].second) << rows[r].label;
+    }
+}
+
+struct AverageCase {
+    std::int64_t sum;
+    int count;
+    const char* text;
+};
+
+class AverageText : public ::testing::TestWithParam<AverageCase> {};
+
+TEST_P(AverageText, OneDecimalOrWhole)
+{
+    EXPECT_EQ(Statistics::averageText(GetParam().sum, GetParam().count), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Averages, AverageText,
+                         ::testing::Values(AverageCase{101, 2, "50.5"}, AverageCase{100, 2, "50"},
+                                           AverageCase{0, 1, "0"}, AverageCase{100, 1, "100"},
+                                           AverageCase{1, 3, "0.3"}, AverageCase{2, 3, "0.7"},
+                                           AverageCase{199, 2, "99.5"}, AverageCase{299, 3, "99.7"},
+                                           // halves of a tenth go to the even neighbour
+                                           AverageCase{1, 4, "0.2"}, AverageCase{3, 4, "0.8"},
+                                           AverageCase{399, 4, "99.8"}, AverageCase{0, 0, "-"}));
+
+// ---- Stored form ----
+
+Values stored(const Statistics& stats)
+{
+    Values values;
+    for (const auto& [key, value] : stats.toKeyValues())
+        values[key] = value;
+    return values;
+}
+
+TEST(StatisticsStore, EveryKeyIsWrittenAsADecimalInteger)
+{
+    const Statistics stats = after({S(1), C(1, -40, 12), S(1)});
+    const auto pairs = stats.toKeyValues();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : pairs) {
+        keys.push_back(key);
+        EXPECT_FALSE(value.empty()) << key;
+        EXPECT_EQ(value.find_first_not_of("-0123456789"), std::string::npos) << key << "=" << value;
+    }
+    EXPECT_EQ(keys, Statistics::keys());
+    EXPECT_EQ(stored(stats).at("BestPoints2"), "-40");
+    EXPECT_EQ(stored(stats).at("Playing"), "2");
+    EXPECT_EQ(stored(Statistics{}).at("Playing"), "0");
+}
+
+TEST(StatisticsStore, RoundTripKeepsEveryFigure)
+{
+    const Statistics stats = after({S(0), C(0, 52000, 345), S(0), C(0, 61000, 400), S(0), K(0, 47), G(0), S(0),
+                                    C(0, 100, 999), S(1), K(1, 33), S(1), C(1, 7, 77), S(2), G(2)});
+    const std::optional<Statistics> back = Statistics::fromKeyValues(stored(stats));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, stats);
+    for (int size = 0; size < 3; ++size)
+        EXPECT_EQ(back->of(size), stats.of(size));
+}
+
+TEST(StatisticsStore, AGameRunningWhenStoredEndsItsRun)
+{
+    // The program ended during the third game: it was never cleared.
+    const Statistics stats = after({S(1), C(1, 10, 5), S(1), C(1, 20, 4), S(1), K(1, 60)});
+    const std::optional<Statistics> back = Statistics::fromKeyValues(stored(stats));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->playingSize(), -1);
+    EXPECT_EQ(back->of(1), F(3, 2, 20, 4, 1, 60, 0, 2));
+}
+
+TEST(StatisticsStore, MissingKeysReadAsZero)
+{
+    EXPECT_EQ(Statistics::fromKeyValues({}), Statistics{});
+    const std::optional<Statistics> some = Statistics::fromKeyValues({{"Games3", "4"}, {"Unknown", "x"}});
+    ASSERT_TRUE(some);
+    EXPECT_EQ(some->of(2), F(4, 0, 0, 0, 0, 0, 0, 0));
+}
+
+struct StoredCase {
+    const char* name;
+    Values values;
+    bool accepted;
+};
+
+class StoredValues : public ::testing::TestWithParam<StoredCase> {};
+
+TEST_P(StoredValues, OnlyPlainConsistentIntegersAreRead)
+{
+    EXPECT_EQ(Statistics::fromKeyValues(GetParam().values).has_value(), GetParam().accepted);
+}
+
+// One cleared game of the small board, so that bests may be set.
+Values oneClear(Values more)
+{
+    Values v = {{"Games1", "1"}, {"Cleared1", "1"}, {"Run1", "1"}, {"LongestRun1", "1"}};
+    for (auto& [key, value] : more)
+        v[key] = value;
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredValues,
+    ::testing::Values(StoredCase{"LeadingZeros", {{"Games1", "007"}}, true},
+                      StoredCase{"NegativeBestPoints", oneClear({{"BestPoints1", "-300"}}), true},
+                      StoredCase{"LowestBestPoints", oneClear({{"BestPoints1", "-2147483648"}}), true},
+                      StoredCase{"PlayingLarge", {{"Games3", "1"}, {"Playing", "3"}}, true},
+                      StoredCase{"Letters", {{"Games1", "abc"}}, false},
+                      StoredCase{"Empty", {{"Games2", ""}}, false},
+                      StoredCase{"TrailingText", {{"Games1", "12abc"}}, false},
+                      StoredCase{"InnerBlank", {{"Games1", "1 2"}}, false},
+                      StoredCase{"PlusSign", {{"Games1", "+3"}}, false},
+                      StoredCase{"Decimal", {{"Games1", "1.5"}}, false},
+                      StoredCase{"Hex", {{"Games1", "0x10"}}, false},
+                      StoredCase{"Exponent", {{"Games1", "1e3"}}, false},
+                      StoredCase{"LoneMinus", {{"Games1", "-"}}, false},
+                      StoredCase{"NegativeCount", {{"Games1", "-1"}}, false},
+                      StoredCase{"NegativeTime", oneClear({{"BestTime1", "-5"}}), false},
+                      StoredCase{"CountPastInt", {{"Games1", "2147483648"}}, false},
+                      StoredCase{"PointsPastInt", oneClear({{"BestPoints1", "-2147483649"}}), false},
+                      StoredCase{"Past64Bits", {{"Games1", "99999999999999999999999"}}, false},
+                      StoredCase{"PlayingOutOfRange", {{"Playing", "4"}}, false},
+                      StoredCase{"PlayingNegative", {{"Playing", "-1"}}, false},
+                      StoredCase{"MoreClearsThanGames", {{"Games1", "2"}, {"Cleared1", "3"}}, false},
+                      StoredCase{"MoreStuckThanGames", {{"Games2", "1"}, {"Stuck2", "2"}}, false},
+                      StoredCase{"RateSumPastHundredEach",
+                                 {{"Games1", "1"}, {"Stuck1", "1"}, {"StuckRateSum1", "101"}},
+                                 false},
+                      StoredCase{"RunLongerThanLongest", oneClear({{"Run1", "1"}, {"LongestRun1", "0"}}), false},
+                      StoredCase{"LongestLongerThanClears", oneClear({{"LongestRun1", "2"}}), false},
+                      StoredCase{"BestWithoutAClear", {{"Games3", "5"}, {"BestPoints3", "100"}}, false},
+                      StoredCase{"TimeWithoutAClear", {{"Games3", "5"}, {"BestTime3", "100"}}, false}),
+    [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tiles

@@ -1,0 +1,143 @@
+// The main window's additions: redo, replays by number, the group preview, keyboard play and
+// colour symbols.
+#include "form1fixture.h"
+
+#include "boardview.h"
+#include "form2.h"
+#include "startface.h"
+#include "tilesmodel.h"
+
+#include <QAction>
+#include <QtTest/QTest>
+
+namespace {
+
+int groupCell(const tiles::TileBoard& b) {
+    for (int i = 0; i < b.size(); ++i)
+        if (b[i].occupied && tiles::findGroup(b, i).size() >= 2) return i;
+    return -1;
+}
+
+TEST_F(Form1Fixture, RedoTakesAgainWhatUndoTookBack) {
+    Form1& f = start();
+    dealNow();
+    EXPECT_FALSE(f.game().redoEnabled());
+    f.Img1_DblClick(groupCell(f.game().board()));
+    const tiles::TileBoard after = f.game().board();
+    const int32_t score = f.game().score();
+    f.fMenu(FMenuItem::Undo)->trigger();
+    ASSERT_NE(f.game().board(), after);
+    EXPECT_EQ(f.extras().redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    f.extras().redo->trigger();
+    EXPECT_EQ(f.game().board(), after);
+    EXPECT_EQ(f.game().score(), score);
+    EXPECT_EQ(shownCells(), after.occupiedCount());
+}
+
+TEST_F(Form1Fixture, ReplaysDealTheSameBoardUnranked) {
+    Form1& f = start();
+    dealNow();
+    const tiles::TileBoard first = f.game().board();
+    const uint32_t number = f.game().dealNumber();
+    EXPECT_TRUE(f.startFace(1)->toolTip().contains(QString::number(number)));
+    f.Img1_DblClick(groupCell(f.game().board()));
+    f.Timer1_Timer(1);
+    f.extras().replay->trigger();
+    EXPECT_EQ(f.game().board(), first);
+    EXPECT_TRUE(f.game().replayed());
+    EXPECT_EQ(f.game().score(), 0);
+    // By number: a wrong entry is refused in the dialog with a line, then the right one deals.
+    f.Timer1_Timer(1);
+    dialogs.answerText("abc");
+    dialogs.answerText("4294967296");
+    dialogs.answerText(QString::number(number));
+    f.extras().replayNumber->trigger();
+    ASSERT_EQ(dialogs.textProblems.size(), 2u);
+    EXPECT_EQ(dialogs.textProblems[0], QStringLiteral("0 から 4294967295 までの数を入れてください"));
+    EXPECT_EQ(f.game().board(), first);
+    // A cancelled dialog deals nothing.
+    f.Img1_DblClick(groupCell(f.game().board()));
+    const tiles::TileBoard played = f.game().board();
+    f.extras().replayNumber->trigger();
+    EXPECT_EQ(f.game().board(), played);
+}
+
+TEST_F(Form1Fixture, AReplayedClearedBoardIsNotRanked) {
+    writeSettings(onePalette(255));
+    Form1& f = start();
+    dealNow();
+    f.Timer1_Timer(1);
+    f.extras().replay->trigger();
+    f.Img1_DblClick(60);
+    ASSERT_EQ(f.game().board().occupiedCount(), 0);
+    EXPECT_FALSE(QFile::exists(paths.scoreDat));   // nothing stored, no name asked
+    Form2* view = Form2::current();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->mode(), Form2::Mode::View);
+    EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("再挑戦の記録は登録されません")));
+    delete view;
+}
+
+TEST_F(Form1Fixture, PreviewOutlinesTheGroupUnderThePointer) {
+    Form1& f = start();
+    dealNow();
+    const int cell = groupCell(f.game().board());
+    f.Img1_MouseMove(cell);
+    const auto group = tiles::findGroup(f.game().board(), cell);
+    EXPECT_EQ(f.board()->outline(), group);
+    // A lone tile shows nothing; the option turns the preview off.
+    for (int i = 0; i < f.game().board().size(); ++i)
+        if (tiles::findGroup(f.game().board(), i).size() == 1) {
+            f.Img1_MouseMove(i);
+            EXPECT_TRUE(f.board()->outline().empty());
+            break;
+        }
+    f.extras().preview->trigger();
+    EXPECT_FALSE(f.extras().preview->isChecked());
+    f.Img1_MouseMove(cell);
+    EXPECT_TRUE(f.board()->outline().empty());
+}
+
+TEST_F(Form1Fixture, KeyboardAloneRemovesAGroupAndPicksAPiece) {
+    Form1& f = start();
+    dealNow();
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(f.board(), k, m); };
+    EXPECT_EQ(f.cursorCell(), -1);   // no cursor before the first key
+    key(Qt::Key_Right);
+    const tiles::TileBoard& b = f.game().board();
+    EXPECT_EQ(f.cursorCell(), b.index(10, 0));   // it starts at the bottom-left tile
+    EXPECT_TRUE(f.board()->cells()[b.index(10, 0)].cursor);
+    // Walk to a group and remove it with Space.
+    const int target = groupCell(b);
+    while (f.cursorCell() != target) {
+        if (b.row(f.cursorCell()) > b.row(target)) key(Qt::Key_Up);
+        else if (b.column(f.cursorCell()) < b.column(target)) key(Qt::Key_Right);
+        else key(Qt::Key_Left);
+    }
+    const int before = b.occupiedCount();
+    key(Qt::Key_Space);
+    EXPECT_LT(f.game().board().occupiedCount(), before);
+    // A free piece picked with Shift+Space, Escape cancels.
+    tiles::TileBoard& mb = f.game().boardForTest();
+    const int pawn = mb.index(10, 0);
+    mb[pawn].occupied = true;
+    mb[pawn].pieceType = 3;
+    mb[pawn].abilityUsed = 0;
+    while (f.cursorCell() != pawn) key(b.row(f.cursorCell()) < 10 ? Qt::Key_Down : Qt::Key_Left);
+    key(Qt::Key_Space, Qt::ShiftModifier);
+    EXPECT_EQ(f.game().playState(), tiles::ChoosingTarget);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(f.game().playState(), tiles::Ready);
+}
+
+TEST_F(Form1Fixture, SymbolsMarkEveryColour) {
+    Form1& f = start();
+    dealNow();
+    for (const CellView& v : f.board()->cells()) EXPECT_EQ(v.symbol, -1);
+    f.extras().symbols->trigger();
+    const tiles::TileBoard& b = f.game().board();
+    for (int i = 0; i < b.size(); ++i)
+        EXPECT_EQ(f.board()->cells()[i].symbol, f.game().palette().col(b[i].color)) << i;
+}
+
+}  // namespace
