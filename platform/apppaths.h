@@ -8,4 +8,5 @@ struct AppPaths {
     QString sharedIni;  // ProgDir + "QelWin32.ini"
     QString cfgIni;     // the settings INI named by Config, or empty
     QString scoreDat;   // ProgDir + "Mavrin.dat"
+    QString statsFile;  // the per-user data folder + "Statistics.ini"
 };

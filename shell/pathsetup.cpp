@@ -9,15 +9,18 @@
 #include <QStandardPaths>
 #include <unistd.h>
 
+QString userDataFolder() {
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty()) dataHome = QDir::homePath() + "/.local/share";
+    return QelDelim(QDir::cleanPath(dataHome + "/Qel Tools/Mavrin"));
+}
+
 QString programFolder(const QString& exeDir) {
     const QByteArray local = QFile::encodeName(exeDir);
     if (!exeDir.isEmpty() && ::access(local.constData(), W_OK) == 0) return QelDelim(exeDir);
-    const QString home = QDir::homePath();
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty()) dataHome = home + "/.local/share";
-    const QString dir = QDir::cleanPath(dataHome + "/Qel Tools/Mavrin");
+    const QString dir = userDataFolder();
     QDir().mkpath(dir);
-    return QelDelim(dir);
+    return dir;
 }
 
 QString resolveCfgIni(const QString& config, const QString& progDir) {
@@ -34,5 +37,6 @@ AppPaths pathsFor(const QString& progDir) {
     p.progDir = QelDelim(progDir);
     p.sharedIni = p.progDir + "QelWin32.ini";
     p.scoreDat = p.progDir + QString::fromLatin1(scores::kScoreFileName);
+    p.statsFile = userDataFolder() + "Statistics.ini";
     return p;
 }

@@ -10,6 +10,9 @@
 // the player saves is silently lost.
 QString programFolder(const QString& exeDir);
 
+// The per-user data folder, "Qel Tools/Mavrin/" in $XDG_DATA_HOME (~/.local/share), ending in "/".
+QString userDataFolder();
+
 // The settings INI named by the Config value: "Mavrin.ini" (this exact case) and any
 // other relative path are taken in ProgDir; a full path is used as it stands.
 QString resolveCfgIni(const QString& config, const QString& progDir);

@@ -71,8 +71,8 @@ Form3::Form3(const Platform& platform, QWidget* parent) : QMainWindow(parent), m
     // A fixed dialog frame: close only, no minimise or maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("Times New Roman"), 18, QFont::Bold, true);
-    setFont(font);
+    // The window's own font, used for the blank's count; menus and dialogs keep the system's.
+    m_numFont = QFont(QStringLiteral("Times New Roman"), 18, QFont::Bold, true);
     m_client = new EtchedArea(this);
     setCentralWidget(m_client);
     buildMenus();
@@ -347,7 +347,7 @@ void Form3::PicMove_E() {
     const double scaleX = m_W > 0 ? double(m_boardPic.width()) / double(m_W) : 0;
     const double scaleY = m_H > 0 ? double(m_boardPic.height()) / double(m_H) : 0;
     std::vector<QImage> pictures = cutPieces(m_boardPic, m_plan, n, scaleX, scaleY, m_piecePx);
-    pictures.push_back(blankFace(m_piecePx, m_game.board().moveCount(), font(), palette()));
+    pictures.push_back(blankFace(m_piecePx, m_game.board().moveCount(), m_numFont, palette()));
     std::vector<QPoint> corners;
     corners.reserve(m_plan.cells.size());
     for (const slide::PieceCut& c : m_plan.cells) corners.emplace_back(tw.xPx(c.left), tw.yPx(c.top));
@@ -356,7 +356,7 @@ void Form3::PicMove_E() {
 
 void Form3::DrawNum() {
     m_picture4->setPicture(m_game.board().lastIndex(),
-                           blankFace(m_piecePx, m_game.board().moveCount(), font(), palette()));
+                           blankFace(m_piecePx, m_game.board().moveCount(), m_numFont, palette()));
 }
 
 // ---------------------------------------------------------------- a game

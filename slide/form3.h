@@ -6,6 +6,7 @@
 #include "puzzlegame.h"
 #include "zoom.h"
 
+#include <QFont>
 #include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
@@ -139,4 +140,5 @@ private:
     std::array<QPixmap, 11> m_imgNo;
     std::array<QPixmap, 2> m_facePix;
     int m_faceShown = 0;
+    QFont m_numFont;
 };

@@ -26,7 +26,7 @@ constexpr double kBoxBorderPx = 2;   // the sunken border of each digit box, per
 }  // namespace
 
 Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
-    : QMainWindow(parent), m_p(platform), m_paths(paths) {
+    : QMainWindow(parent), m_p(platform), m_paths(paths), m_statsFile(*platform.ini, paths.statsFile) {
     setObjectName("Form1");
     // A fixed size: a title bar with minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -175,6 +175,7 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
     }
 
     m_game.setOptions(options);
+    m_stats = m_statsFile.load();
 
     // Score display: eight digits showing 0, then the box fitted round them.
     m_pic0Left = 0;
@@ -205,6 +206,10 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
 }
 
 void Form1::Giveup() {
+    if (m_game.running()) {
+        m_stats.gaveUp(m_game.options().sizeMode);
+        statisticsChanged();
+    }
     m_game.giveUp();
     showChoice();
     mirrorPhase();

@@ -4,6 +4,8 @@
 #include "apppaths.h"
 #include "highscorelists.h"
 #include "platform.h"
+#include "statistics.h"
+#include "statisticsfile.h"
 #include "tilegame.h"
 #include "tileresources.h"
 
@@ -59,6 +61,9 @@ public:
     void replaySame();
     // Asks for a deal number and deals that board (not ranked).
     void replayByNumber();
+    // Outlines the move the search finds best (a group, or a piece and its target).
+    void showHint();
+    const tiles::Statistics& statistics() const { return m_stats; }
     void Img1_MouseMove(int index);
 
     // What tests and the shell look at.
@@ -141,6 +146,10 @@ private:
     bool m_busy = false;    // a deal or a removal is yielding to the event queue
     bool m_quitting = false;
     Extras m_extra;
+    tiles::Statistics m_stats;
+    StatisticsFile m_statsFile;
+    // Saves the statistics after an event; a file found damaged is left as it is.
+    void statisticsChanged();
     int m_cursor = -1;
     bool m_cursorShown = false;
 

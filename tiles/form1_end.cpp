@@ -8,6 +8,8 @@
 void Form1::clearedBoard() {
     play(tiles::SoundCleared);
     const int sizeMode = m_game.options().sizeMode;
+    m_stats.boardCleared(sizeMode, m_game.score(), m_game.seconds());
+    statisticsChanged();
     const ClearedGameRank rank =
         m_game.replayed() ? ClearedGameRank{}
                           : rankClearedGame(*m_p.ini, m_paths.scoreDat, sizeMode, m_game.score(), m_game.seconds(), m_lists);

@@ -4,7 +4,10 @@
 
 #include "boardview.h"
 #include "dialogs.h"
+#include "hint.h"
 #include "startface.h"
+#include "statsform.h"
+
 #include "tilesmodel.h"
 
 #include <QAction>
@@ -23,7 +26,10 @@ void Form1::buildExtraMenus() {
     connect(m_extra.replayNumber, &QAction::triggered, this, &Form1::replayByNumber);
     m_extra.hint = m_gameMenu->addAction(QStringLiteral("ヒント(&T)"));
     m_extra.hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(m_extra.hint, &QAction::triggered, this, &Form1::showHint);
     m_extra.statistics = m_gameMenu->addAction(QStringLiteral("統計(&I)..."));
+    connect(m_extra.statistics, &QAction::triggered, this,
+            [this] { StatsForm::showModal(m_stats, m_statsFile, *m_p.dialogs, this); });
 
     m_optionsMenu->addSeparator();
     m_extra.preview = m_optionsMenu->addAction(QStringLiteral("グループ表示(&P)"));
@@ -72,6 +78,45 @@ void Form1::replayByNumber() {
     if (!text) return;
     if (const auto number = tiles::parseDealNumber(text->toStdString()); number && m_game.canDeal())
         deal(*number, true);
+}
+
+void Form1::statisticsChanged() {
+    if (m_statsFile.usable()) m_statsFile.save(m_stats);
+}
+
+void Form1::showHint() {
+    if (m_busy || !m_game.running() || m_game.playState() != tiles::Ready) return;
+    const tiles::Hint hint =
+        tiles::findHint(m_game.board(), m_game.score(), m_game.borrowEnabled() && m_game.options().borrow);
+    QString text;
+    int at = -1;
+    switch (hint.kind) {
+    case tiles::Hint::Remove:
+        m_view->setOutline(hint.group);
+        text = QStringLiteral("ヒント： %1 枚").arg(hint.group.size());
+        at = hint.cell;
+        break;
+    case tiles::Hint::Ability: {
+        m_view->setOutline({hint.cell, hint.target});
+        const int type = m_game.board()[hint.cell].pieceType;
+        const std::string& name = m_game.pieceNames()[static_cast<std::size_t>(type - 1)];
+        text = QStringLiteral("ヒント： 特殊能力 %1").arg(QString::fromStdString(name));
+        at = hint.cell;
+        break;
+    }
+    case tiles::Hint::None:
+        m_view->setOutline({});
+        text = QStringLiteral("ヒント： 手がありません");
+        break;
+    }
+    // The keyboard cursor follows the hint, so Space or the menu key can take it.
+    if (at >= 0) {
+        m_cursor = at;
+        m_cursorShown = true;
+        showCursor();
+    }
+    const QPoint where = at >= 0 ? m_view->cells()[at].rect.bottomRight() : QPoint(0, 0);
+    QToolTip::showText(m_view->mapToGlobal(where), text, m_view);
 }
 
 void Form1::clearPreview() {

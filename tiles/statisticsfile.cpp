@@ -41,14 +41,6 @@ bool replaceableText(const QString& path)
 
 } // namespace
 
-QString StatisticsFile::defaultPath()
-{
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty())
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(dataHome + QStringLiteral("/Qel Tools/Mavrin/Statistics.ini"));
-}
-
 StatisticsFile::StatisticsFile(IniFile& ini, QString path) : m_ini(ini), m_path(std::move(path)) {}
 
 StatisticsFile::State StatisticsFile::inspect(tiles::Statistics* stats)

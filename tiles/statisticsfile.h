@@ -9,10 +9,6 @@ class IniFile;
 
 class StatisticsFile {
 public:
-    // Where the program keeps its statistics: "Qel Tools/Mavrin/Statistics.ini" in the per-user
-    // data folder ($XDG_DATA_HOME, by default ~/.local/share).
-    static QString defaultPath();
-
     StatisticsFile(IniFile& ini, QString path);
 
     // The statistics the file holds; zeros when there is no file yet. A file we did not write,

@@ -14,6 +14,15 @@ TEST(AppPaths, FilesInTheProgramFolder) {
     EXPECT_EQ(p.scoreDat, "/opt/mavrin/Mavrin.dat");
 }
 
+TEST(AppPaths, StatisticsInThePerUserDataFolder) {
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", "/data/home");
+    EXPECT_EQ(pathsFor("/opt/mavrin").statsFile, "/data/home/Qel Tools/Mavrin/Statistics.ini");
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(pathsFor("/opt/mavrin").statsFile, QDir::homePath() + "/.local/share/Qel Tools/Mavrin/Statistics.ini");
+    if (!before.isEmpty()) qputenv("XDG_DATA_HOME", before);
+}
+
 TEST(AppPaths, SettingsIniNames) {
     EXPECT_EQ(resolveCfgIni("Mavrin.ini", "/p/"), "/p/Mavrin.ini");
     EXPECT_EQ(resolveCfgIni("", "/p/"), "");

@@ -8,6 +8,7 @@
 #include "tilesmodel.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QtTest/QTest>
 
 namespace {
@@ -138,6 +139,40 @@ TEST_F(Form1Fixture, SymbolsMarkEveryColour) {
     const tiles::TileBoard& b = f.game().board();
     for (int i = 0; i < b.size(); ++i)
         EXPECT_EQ(f.board()->cells()[i].symbol, f.game().palette().col(b[i].color)) << i;
+}
+
+TEST_F(Form1Fixture, HintOutlinesAPossibleMove) {
+    Form1& f = start();
+    dealNow();
+    EXPECT_EQ(f.extras().hint->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    f.extras().hint->trigger();
+    const std::vector<int>& outline = f.board()->outline();
+    ASSERT_GE(outline.size(), 2u);
+    const tiles::TileBoard& b = f.game().board();
+    if (tiles::findGroup(b, outline.front()) != outline) {
+        // Not a group: a piece and its target, an exchange the score can pay for now.
+        ASSERT_EQ(outline.size(), 2u);
+        const int acting = outline[0], target = outline[1];
+        EXPECT_EQ(b[acting].abilityUsed, 0);
+        EXPECT_EQ(tiles::abilityCost(b[acting].pieceType), 0);   // a score of 0 pays only free pieces
+        const auto reach = tiles::abilityTargets(b, acting);
+        EXPECT_NE(std::find(reach.begin(), reach.end(), target), reach.end());
+    }
+    // The cursor stands on the hint, ready for Space or the menu key.
+    EXPECT_NE(std::find(outline.begin(), outline.end(), f.cursorCell()), outline.end());
+}
+
+TEST_F(Form1Fixture, StatisticsFollowTheGames) {
+    Form1& f = start();
+    dealNow();
+    f.Timer1_Timer(1);
+    dealNow();
+    EXPECT_EQ(f.statistics().of(0).started, 2);
+    dialogs.answerBox(mb::Yes);
+    f.FMenu_Click(0);   // give up
+    EXPECT_EQ(f.statistics().of(0).run, 0);
+    // Kept in the statistics file, read again at the next start.
+    EXPECT_TRUE(dir.read("Statistics.ini").contains("Games1=2"));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 Form1Fixture::Form1Fixture()
     : platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()},
-      paths(pathsFor(dir.path())) {}
+      paths(pathsFor(dir.path())) {
+    paths.statsFile = dir.file("Statistics.ini");   // never the player's own
+}
 
 Form1Fixture::~Form1Fixture() {
     if (shell) {

@@ -150,17 +150,6 @@ TEST_F(StatisticsFileTest, OtherLinesOfTheFileStay)
     EXPECT_EQ(readAgain().of(1).started, 3);
 }
 
-TEST_F(StatisticsFileTest, DefaultPathIsInThePerUserDataFolder)
-{
-    const QByteArray before = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", "/data/home");
-    EXPECT_EQ(StatisticsFile::defaultPath(), QStringLiteral("/data/home/Qel Tools/Mavrin/Statistics.ini"));
-    qunsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(StatisticsFile::defaultPath(), QDir::homePath() + QStringLiteral("/.local/share/Qel Tools/Mavrin/Statistics.ini"));
-    if (!before.isEmpty())
-        qputenv("XDG_DATA_HOME", before);
-}
-
 // ---- Files the program must not replace ----
 
 struct Damage {
