@@ -1,0 +1,60 @@
+# Keyboard-only play: after a deal the arrow keys walk the cursor from the bottom-left tile to
+# a group of one colour and Space removes it; the squares go from the screen.
+import os
+import sys
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness as h  # noqa: E402
+
+PALETTE = [0x2828C8, 0x28A028, 0xC82828, 0x28C8DC, 0xC828C8, 0xC8C828, 0x285078, 0xC896FA, 0xE65A96]
+SIDE = 11
+
+
+def group_cell(cells):
+    for i, c in enumerate(cells):
+        r, col = divmod(i, SIDE)
+        if col + 1 < SIDE and cells[i + 1] == c:
+            return i
+        if r + 1 < SIDE and cells[i + SIDE] == c:
+            return i
+    return None
+
+
+def test(binary):
+    rgb = [h.bgr_to_rgb(v) for v in PALETTE]
+    with h.Session("keyboard", binary) as s:
+        h.write_crlf(os.path.join(s.prog_dir, "QelWin32.ini"), ["[Mavrin]", "Config=Mavrin.ini"])
+        h.write_crlf(os.path.join(s.prog_dir, "Mavrin.ini"), h.palette_ini(PALETTE))
+        s.start_program()
+        wid = s.wait_window(h.TITLE_RE)
+        s.focus(wid)
+        time.sleep(0.2)
+        s.key("alt+e")
+        time.sleep(0.3)
+        s.key("s")   # ｽﾀｰﾄ(&S): a deal from the keyboard as well
+        img, board, cells = h.wait_for_board(s, wid, rgb, "deal")
+        target = group_cell(cells)
+        h.check(target is not None, "no group on the dealt board")
+        s.focus(wid)
+        row, col = SIDE - 1, 0
+        keys = ["Right"]   # the first key shows the cursor at the bottom-left tile
+        tr, tc = divmod(target, SIDE)
+        keys += ["Up"] * (row - tr) + ["Right"] * (tc - col)
+        for k in keys:
+            s.xdotool("key", k)
+        time.sleep(0.3)
+        s.xdotool("key", "space")
+
+        def removed():
+            shot = s.screenshot("after")
+            now = h.read_cells(shot, board)
+            return now[target] not in rgb or now[target] != cells[target] and now
+        h.wait_until("the group under the cursor to go", removed, 10, 0.4)
+        s.menu(wid, "x")
+        s.wait_exit()
+
+
+if __name__ == "__main__":
+    sys.exit(h.main(test))
