@@ -45,24 +45,33 @@ QString IniUserSettings::get(const QString& app, const QString& section, const Q
 
 bool IniUserSettings::save(const QString& app, const QString& section, const QString& key,
                            const QString& value) {
+    return saveMany(app, section, {{key, value}});
+}
+
+bool IniUserSettings::saveMany(const QString& app, const QString& section,
+                               const std::vector<std::pair<QString, QString>>& values) {
     const QString path = fileFor(app);
     const IniLoad file = m_cache.load(path);
     if (file.state == IniFileState::Unusable || (file.text && file.text->holdsNul)) return false;
 
     const std::string s = section.toUtf8().toStdString();
-    const std::string k = key.toUtf8().toStdString();
-    if (file.text) {
-        const auto found = file.text->find(s, k);
-        if (found && decodeValue(*found) == value) return true;
-    }
-
-    const QByteArray utf8 = value.toUtf8();
-    // Text that UTF-8 cannot carry (a lone surrogate) would come back as something else.
-    const bool keyReadsBack = usableName(key) && !key.contains(QLatin1Char('=')) &&
-                              !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('['));
     const bool sectionReadsBack = usableName(section) && !section.contains(QLatin1Char(']'));
-    if (!keyReadsBack || !sectionReadsBack || !fitsOnALine(value) || QString::fromUtf8(utf8) != value)
-        return false;
+    if (!sectionReadsBack) return false;
+    std::vector<inicore::Assignment> writes;
+    for (const auto& [key, value] : values) {
+        const std::string k = key.toUtf8().toStdString();
+        if (file.text) {
+            const auto found = file.text->find(s, k);
+            if (found && decodeValue(*found) == value) continue;   // written only when it changes
+        }
+        const QByteArray utf8 = value.toUtf8();
+        // Text that UTF-8 cannot carry (a lone surrogate) would come back as something else.
+        const bool keyReadsBack = usableName(key) && !key.contains(QLatin1Char('=')) &&
+                                  !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('['));
+        if (!keyReadsBack || !fitsOnALine(value) || QString::fromUtf8(utf8) != value) return false;
+        writes.push_back({s, k, inicore::storedForm(utf8.toStdString())});
+    }
+    if (writes.empty()) return true;
 
     std::string updated;
     std::string_view body;
@@ -70,7 +79,7 @@ bool IniUserSettings::save(const QString& app, const QString& section, const QSt
         updated = file.text->bytes.substr(0, file.text->bodyStart);
         body = file.text->body();
     }
-    updated += inicore::update(body, s, k, inicore::storedForm(utf8.toStdString()));
+    updated += inicore::updateMany(body, writes);
     return m_cache.replace(path, updated);
 }
 

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class UserSettings {
 public:
     virtual ~UserSettings() = default;
@@ -13,6 +16,9 @@ public:
     // False when the value could not be stored (the player is told at shut-down).
     virtual bool save(const QString& app, const QString& section, const QString& key,
                       const QString& value) = 0;
+    // Several keys of one section in one replace of the store: all of them or none.
+    virtual bool saveMany(const QString& app, const QString& section,
+                          const std::vector<std::pair<QString, QString>>& values) = 0;
 };
 
 // $XDG_CONFIG_HOME/<app>/<app>.ini (~/.config by default). The file stands in for the maker's
@@ -27,6 +33,8 @@ public:
                 const QString& def = QString()) override;
     bool save(const QString& app, const QString& section, const QString& key,
               const QString& value) override;
+    bool saveMany(const QString& app, const QString& section,
+                  const std::vector<std::pair<QString, QString>>& values) override;
 
     // The file that holds the settings of app.
     static QString fileFor(const QString& app);

@@ -39,6 +39,12 @@ tiles::TileOptions AppShell::readOptions() const {
     o.nameView = flag("View", "False", false);
     o.vivid = flag("CPU", "False", false);
     o.sound = flag("Snd", "True", true);
+    // The additions of this program are kept per user, beside the game shown last.
+    auto userFlag = [this](const char* key, bool fallback) {
+        return shellrules::parseFlag(GetUserSetting(*m_p.user, kApp, kSection, key, "").toStdString(), fallback);
+    };
+    o.preview = userFlag("Preview", true);
+    o.symbols = userFlag("Symbols", false);
     return o;
 }
 
@@ -89,11 +95,19 @@ void AppShell::shutDown() {
                                                               {kSection, "View", tf(o.nameView)},
                                                               {kSection, "CPU", tf(o.vivid)},
                                                               {kSection, "Snd", tf(o.sound)}});
+    const auto word = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+    std::vector<std::pair<QString, QString>> values{{QStringLiteral("Preview"), word(o.preview)},
+                                                    {QStringLiteral("Symbols"), word(o.symbols)}};
     bool gameStored = true;
     if (m_form1->isVisible()) {
-        gameStored = SaveUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0");
-        m_form3->close();
+        // The game shown last and the puzzle's keys go in the same replace of the shared file.
+        values.emplace_back(QStringLiteral("Game_Num"), QStringLiteral("0"));
+        for (auto& v : m_form3->closingSettings(false)) values.push_back(std::move(v));
+        gameStored = m_p.user->saveMany(kApp, kSection, values);
+        m_form3->closeStored();
     } else {
+        // The puzzle window has stored its own keys as it closed.
+        gameStored = m_p.user->saveMany(kApp, kSection, values);
         m_form3->hide();
     }
     // A lost setting is said once; the program ends all the same.

@@ -503,12 +503,24 @@ void Form3::TMenu_Click(int index) {
 
 void Form3::save(const QString& key, const QString& value) { SaveUserSetting(*m_p.user, kApp, kSection, key, value); }
 
+std::vector<std::pair<QString, QString>> Form3::closingSettings(bool shown) const {
+    std::vector<std::pair<QString, QString>> values;
+    if (shown) values.emplace_back(QStringLiteral("Game_Num"), QStringLiteral("1"));
+    values.emplace_back(QStringLiteral("VS_Value"), m_label1->text());
+    return values;
+}
+
+void Form3::closeStored() {
+    m_storedByShell = true;
+    close();
+}
+
 void Form3::closeEvent(QCloseEvent* e) {
     const bool shown = isVisible();
     m_timer1->stop();
     m_timer2->stop();
-    if (shown) save("Game_Num", "1");
-    save("VS_Value", m_label1->text());
+    // Both keys in one replace of the shared file, so a kill never leaves one without the other.
+    if (!m_storedByShell) m_p.user->saveMany(kApp, kSection, closingSettings(shown));
     if (shown && m_onClosedWhileVisible) m_onClosedWhileVisible();
     e->accept();
 }

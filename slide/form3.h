@@ -40,6 +40,10 @@ public:
     // Called when this window is closed while it was on screen: the main window then
     // closes itself 100 ms later, so the one shut-down runs.
     void setOnClosedWhileVisible(std::function<void()> f) { m_onClosedWhileVisible = std::move(f); }
+    // What the window stores when it closes: Game_Num "1" when it was on screen, VS_Value.
+    std::vector<std::pair<QString, QString>> closingSettings(bool shown) const;
+    // Closes without storing: the shut-down has stored closingSettings with its own keys.
+    void closeStored();
 
     // The game's steps, as the menus, the face button and the pieces run them.
     void F_Open();
@@ -108,6 +112,7 @@ private:
     slide::PuzzleGame m_game;
     bool m_loaded = false;
     std::function<void()> m_onClosedWhileVisible;
+    bool m_storedByShell = false;
 
     // Image5: the loaded picture at its own size, W × H twips.
     QImage m_image5;

@@ -381,4 +381,21 @@ TEST_F(Form1Fixture, SettingsFileChoiceThatCannotBeStoredIsRefusedAloud) {
     QFile::setPermissions(paths.sharedIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+TEST_F(Form1Fixture, PreviewAndSymbolsAreKeptPerUser) {
+    Form1& f = start();
+    EXPECT_TRUE(f.extras().preview->isChecked());
+    EXPECT_FALSE(f.extras().symbols->isChecked());
+    f.extras().preview->trigger();
+    f.extras().symbols->trigger();
+    f.close();
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Preview"), "False");
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Symbols"), "True");
+    // The closing keys went in one batch.
+    ASSERT_FALSE(user.batches.empty());
+    EXPECT_GE(user.batches.back().size(), 4u);
+    Form1& again = start();
+    EXPECT_FALSE(again.extras().preview->isChecked());
+    EXPECT_TRUE(again.extras().symbols->isChecked());
+}
+
 }  // namespace

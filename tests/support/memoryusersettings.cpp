@@ -11,6 +11,19 @@ QString MemoryUserSettings::get(const QString& app, const QString& section, cons
     return it == m_values.end() ? def : it->second;
 }
 
+bool MemoryUserSettings::saveMany(const QString& app, const QString& section,
+                                  const std::vector<std::pair<QString, QString>>& values) {
+    std::vector<Save> batch;
+    for (const auto& [key, value] : values) batch.push_back({app, section, key, value});
+    batches.push_back(batch);
+    if (failSaves) {
+        for (const Save& s : batch) saves.push_back(s);
+        return false;
+    }
+    for (const auto& [key, value] : values) save(app, section, key, value);
+    return true;
+}
+
 bool MemoryUserSettings::save(const QString& app, const QString& section, const QString& key,
                               const QString& value) {
     saves.push_back({app, section, key, value});

@@ -17,6 +17,10 @@ public:
                 const QString& def = QString()) override;
     // Every call is recorded in saves; the value is kept unless failSaves is set.
     bool save(const QString& app, const QString& section, const QString& key, const QString& value) override;
+    // Recorded as one entry of batches, and as a save of each key.
+    bool saveMany(const QString& app, const QString& section,
+                  const std::vector<std::pair<QString, QString>>& values) override;
+    std::vector<std::vector<Save>> batches;
 
     // Puts a value in without recording it as a save (the state before the test).
     void preset(const QString& app, const QString& section, const QString& key, const QString& value);

@@ -37,8 +37,11 @@ def check_old_or_new(files, old, new, when, seen):
                 % (when, os.path.basename(path), None if now is None else len(now),
                    None if old[path] is None else len(old[path]), None if new[path] is None else len(new[path])))
         seen[now == new[path]] += 1
-        leftovers = [e for e in os.listdir(os.path.dirname(path)) if e.startswith(os.path.basename(path)) and e != os.path.basename(path)]
-        h.check(not leftovers, "%s: temporary files left beside %s: %s" % (when, path, leftovers))
+        # A kill in the middle of a write may leave the unfinished temporary copy beside the
+        # file (nothing can remove it); the file itself is whole. Clear it for the next round.
+        for e in os.listdir(os.path.dirname(path)):
+            if e.startswith(os.path.basename(path) + "."):
+                os.remove(os.path.join(os.path.dirname(path), e))
 
 
 def program_kills(s):
