@@ -23,7 +23,9 @@
 
 namespace {
 
-struct LargeBoardWindow {
+// A program folder: QelWin32.ini naming Mavrin.ini, both padded with other programs' lines
+// to about padBytes, and the 14 piece pictures and the background copied from one picture.
+struct PlayerFolder {
     TempProgDir dir;
     DiskIniFile ini;
     MemoryUserSettings user;
@@ -35,13 +37,40 @@ struct LargeBoardWindow {
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(14, 0))};
     std::mt19937 rng{7};
     Platform p;
+
+    PlayerFolder(int padBytes, int pictureSide) {
+        p = Platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()};
+        QByteArray pad;
+        const QByteArray line = "; a line of another program's settings, kept as it is ------------------\r\n";
+        while (pad.size() + line.size() < padBytes) pad += line;
+        dir.write("QelWin32.ini", pad + "[Mavrin]\r\nConfig=Mavrin.ini\r\nO_Mode=0\r\n");
+        QByteArray settings = pad + "[Icon]\r\n";
+        if (pictureSide > 0) {
+            QImage img(pictureSide, pictureSide, QImage::Format_RGB32);
+            img.fill(QColor(90, 140, 200));
+            img.save(dir.file("piece.png"), "PNG");
+            for (int t = 1; t <= 7; ++t)
+                for (int j = 1; j <= 2; ++j) {
+                    const QString name = QString("piece%1%2.png").arg(t).arg(j);
+                    QFile::copy(dir.file("piece.png"), dir.file(name));
+                    settings += "Icon_" + QByteArray::number(t) + QByteArray::number(j) + "=" + dir.file(name).toUtf8() + "\r\n";
+                }
+            QFile::copy(dir.file("piece.png"), dir.file("back.png"));
+            settings += "[Bmp]\r\nBmp_1=" + dir.file("back.png").toUtf8() + "\r\n";
+        }
+        dir.write("Mavrin.ini", settings);
+    }
+};
+
+// The large board dealt in a folder of small files.
+struct LargeBoardWindow {
+    PlayerFolder folder{2000, 0};
     std::unique_ptr<AppShell> shell;
     Form1* form = nullptr;
 
     LargeBoardWindow() {
-        p = Platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()};
-        dir.write("QelWin32.ini", "[Mavrin]\r\nO_Mode=2\r\n");
-        shell = std::make_unique<AppShell>(p, pathsFor(dir.path()));
+        folder.dir.write("QelWin32.ini", "[Mavrin]\r\nO_Mode=2\r\n");
+        shell = std::make_unique<AppShell>(folder.p, pathsFor(folder.dir.path()));
         shell->start();
         form = &shell->form1();
         form->Image3_MouseDown(0, Qt::LeftButton);
@@ -93,45 +122,6 @@ void BM_DoubleClickPair(benchmark::State& state) {
 void BM_DoubleClickFourColumns(benchmark::State& state) { doubleClick(state, 4, 0); }
 
 }  // namespace
-
-// A program folder: QelWin32.ini naming Mavrin.ini, both padded with other programs' lines
-// to about padBytes, and the 14 piece pictures and the background copied from one picture.
-struct PlayerFolder {
-    TempProgDir dir;
-    DiskIniFile ini;
-    MemoryUserSettings user;
-    FixedScreen screen{1280, 1024};
-    FakeSoundPlayer sound;
-    FakeDialogs dialogs;
-    QtPictureLoader pictures;
-    FakeLauncher launcher;
-    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(14, 0))};
-    std::mt19937 rng{7};
-    Platform p;
-
-    PlayerFolder(int padBytes, int pictureSide) {
-        p = Platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()};
-        QByteArray pad;
-        const QByteArray line = "; a line of another program's settings, kept as it is ------------------\r\n";
-        while (pad.size() + line.size() < padBytes) pad += line;
-        dir.write("QelWin32.ini", pad + "[Mavrin]\r\nConfig=Mavrin.ini\r\nO_Mode=0\r\n");
-        QByteArray settings = pad + "[Icon]\r\n";
-        if (pictureSide > 0) {
-            QImage img(pictureSide, pictureSide, QImage::Format_RGB32);
-            img.fill(QColor(90, 140, 200));
-            img.save(dir.file("piece.png"), "PNG");
-            for (int t = 1; t <= 7; ++t)
-                for (int j = 1; j <= 2; ++j) {
-                    const QString name = QString("piece%1%2.png").arg(t).arg(j);
-                    QFile::copy(dir.file("piece.png"), dir.file(name));
-                    settings += "Icon_" + QByteArray::number(t) + QByteArray::number(j) + "=" + dir.file(name).toUtf8() + "\r\n";
-                }
-            QFile::copy(dir.file("piece.png"), dir.file("back.png"));
-            settings += "[Bmp]\r\nBmp_1=" + dir.file("back.png").toUtf8() + "\r\n";
-        }
-        dir.write("Mavrin.ini", settings);
-    }
-};
 
 void BM_StartUp(benchmark::State& state) {
     PlayerFolder folder(static_cast<int>(state.range(0)), 0);
