@@ -9,7 +9,6 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 
-PALETTE = [0x2828C8, 0x28A028, 0xC82828, 0x28C8DC, 0xC828C8, 0xC8C828, 0x285078, 0xC896FA, 0xE65A96]
 QUEEN = 60   # the queen always stands in the middle of the small board
 
 
@@ -24,31 +23,31 @@ def queen_targets(side=11):
 
 
 def test(binary):
-    rgb = [h.bgr_to_rgb(v) for v in PALETTE]
     with h.Session("ability", binary) as s:
-        h.write_crlf(os.path.join(s.prog_dir, "QelWin32.ini"), ["[Mavrin]", "Config=Mavrin.ini"])
-        h.write_crlf(os.path.join(s.prog_dir, "Mavrin.ini"), h.palette_ini(PALETTE))
+        rgb = h.use_test_palette(s)
         s.start_program()
         wid = s.wait_window(h.TITLE_RE)
         # 環境設定(&O) → 前借り(&F): the queen's 4000 points may be borrowed.
         s.focus(wid)
         time.sleep(0.2)
         s.key("alt+o")
-        time.sleep(0.3)
+        time.sleep(0.6)
         s.key("f")
+        time.sleep(0.3)
         s.click_start(wid)
         img, board, cells = h.wait_for_board(s, wid, rgb, "deal")
 
         target = next((t for t in queen_targets() if cells[t] != cells[QUEEN]), None)
         h.check(target is not None, "every cell the queen reaches has her colour")
         s.click(*board.centre(QUEEN), button=3)
-        time.sleep(0.5)
-        framed = s.screenshot("framed")
         # The target is framed in red, the queen in blue: both show at their squares' edges.
         tx, ty = board.sample_point(target, inset=2)
         qx, qy = board.sample_point(QUEEN, inset=2)
-        h.check(framed.px(tx, ty) == (255, 0, 0), "no red frame at target %d: %s" % (target, framed.px(tx, ty)))
-        h.check(framed.px(qx, qy) == (0, 0, 255), "no blue frame at the queen: %s" % (framed.px(qx, qy),))
+
+        def framed():
+            shot = s.screenshot("framed")
+            return shot.px(tx, ty) == (255, 0, 0) and shot.px(qx, qy) == (0, 0, 255)
+        h.wait_until("a red frame at target %d and a blue one at the queen" % target, framed, 10, 0.3)
 
         s.click(*board.centre(target))
 

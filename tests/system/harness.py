@@ -179,6 +179,17 @@ def read_ini(path):
     return sections
 
 
+# Nine colours unlike the built-in palettes, as 0x00BBGGRR, so the board can be read back.
+TEST_PALETTE = [0x2828C8, 0x28A028, 0xC82828, 0x28C8DC, 0xC828C8, 0xC8C828, 0x285078, 0xC896FA, 0xE65A96]
+
+
+def use_test_palette(session):
+    """Names a settings INI with the test palette in the session's program folder."""
+    write_crlf(os.path.join(session.prog_dir, "QelWin32.ini"), ["[Mavrin]", "Config=Mavrin.ini"])
+    write_crlf(os.path.join(session.prog_dir, "Mavrin.ini"), palette_ini(TEST_PALETTE))
+    return [bgr_to_rgb(v) for v in TEST_PALETTE]
+
+
 def palette_ini(colours, extra_lines=()):
     lines = ["[Color1]"] + ["%dC=colour%d;%d" % (i + 1, i + 1, v) for i, v in enumerate(colours)]
     return lines + list(extra_lines)

@@ -8,7 +8,6 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 
-PALETTE = [0x2828C8, 0x28A028, 0xC82828, 0x28C8DC, 0xC828C8, 0xC8C828, 0x285078, 0xC896FA, 0xE65A96]
 SIDE = 11
 
 
@@ -23,10 +22,8 @@ def group_cell(cells):
 
 
 def test(binary):
-    rgb = [h.bgr_to_rgb(v) for v in PALETTE]
     with h.Session("keyboard", binary) as s:
-        h.write_crlf(os.path.join(s.prog_dir, "QelWin32.ini"), ["[Mavrin]", "Config=Mavrin.ini"])
-        h.write_crlf(os.path.join(s.prog_dir, "Mavrin.ini"), h.palette_ini(PALETTE))
+        rgb = h.use_test_palette(s)
         s.start_program()
         wid = s.wait_window(h.TITLE_RE)
         s.focus(wid)
