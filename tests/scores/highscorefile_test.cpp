@@ -1,5 +1,6 @@
 // The high-score file on disk: round trips, CP932 bytes kept, one replace per store, files that
 // cannot be written, damaged files, and ranking a cleared game.
+#include "countinginifile.h"
 #include "clearedgame.h"
 #include "highscorefile.h"
 #include "ranking.h"
@@ -28,22 +29,6 @@ using scorefiles::kLoneLead;
 using scorefiles::kNoCharBytes;
 using scorefiles::kUnassigned;
 
-// The disk, counting how the program writes to it.
-class CountingIniFile : public DiskIniFile {
-public:
-    bool writeText(const QString& section, const QString& key, const QString& value, const QString& path) override
-    {
-        ++textWrites;
-        return DiskIniFile::writeText(section, key, value, path);
-    }
-    bool writeRaw(const QString& path, const std::vector<IniWrite>& writes) override
-    {
-        rawWrites.push_back(writes.size());
-        return DiskIniFile::writeRaw(path, writes);
-    }
-    int textWrites = 0;
-    std::vector<std::size_t> rawWrites;   // the number of keys of each replace
-};
 
 class HighScoreFileTest : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // The statistics file on disk (round trips, one replace per save, files it must leave alone) and
 // the statistics window (the figures it shows, the reset question).
+#include "countinginifile.h"
 #include "dialogs.h"
 #include "fakedialogs.h"
 #include "inicache.h"
@@ -43,22 +44,6 @@ tiles::Statistics played()
     return s;
 }
 
-// The disk, counting the replaces and the keys of each.
-class CountingIniFile : public DiskIniFile {
-public:
-    bool writeText(const QString& section, const QString& key, const QString& value, const QString& path) override
-    {
-        ++textWrites;
-        return DiskIniFile::writeText(section, key, value, path);
-    }
-    bool writeRaw(const QString& path, const std::vector<IniWrite>& writes) override
-    {
-        rawWrites.push_back(writes.size());
-        return DiskIniFile::writeRaw(path, writes);
-    }
-    int textWrites = 0;
-    std::vector<std::size_t> rawWrites;
-};
 
 class StatisticsFileTest : public ::testing::Test {
 protected:
