@@ -11,6 +11,10 @@ QtSoundPlayer::QtSoundPlayer(QObject* parent) : QObject(parent) {}
 
 QtSoundPlayer::~QtSoundPlayer() { stop(); }
 
+void QtSoundPlayer::prepare() { QMediaDevices::defaultAudioOutput(); }
+
+SoundPlayer* mavrin_sound_create() { return new QtSoundPlayer; }
+
 bool QtSoundPlayer::busy() const {
     if (!m_effect || !m_requested) return false;
     const auto status = m_effect->status();

@@ -1,4 +1,5 @@
-// The sound player on Qt Multimedia: one channel of asynchronous WAV playback.
+// The sound player on Qt Multimedia: one channel of asynchronous WAV playback. It is built as the
+// module mavrin_sound, whose entry mavrin_sound_create() makes one.
 #pragma once
 
 #include "sound.h"
@@ -8,13 +9,15 @@
 
 class QSoundEffect;
 
-class QtSoundPlayer : public QObject, public SoundPlayer {
+class Q_DECL_EXPORT QtSoundPlayer : public QObject, public SoundPlayer {
     Q_OBJECT
 public:
     explicit QtSoundPlayer(QObject* parent = nullptr);
     ~QtSoundPlayer() override;
 
     void play(const QString& nameOrAlias, unsigned flags) override;
+    // Opens the audio output now (the first time is the slow one), so the first sound plays at once.
+    void prepare() override;
 
     // True while a sound is loading or playing.
     bool busy() const;
@@ -33,3 +36,6 @@ private:
     bool m_requested = false;   // play() was asked for and the effect has not finished yet
     QString m_source;
 };
+
+// The module's entry: a new player owned by the caller.
+extern "C" Q_DECL_EXPORT SoundPlayer* mavrin_sound_create();

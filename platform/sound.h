@@ -21,4 +21,6 @@ public:
     // is playing (then the new one is dropped). An empty name stops the sound. With ALIAS,
     // "SystemStart" plays the start sound that comes with the program.
     virtual void play(const QString& nameOrAlias, unsigned flags) = 0;
+    // A hint that sound is coming soon: a player may get its audio output ready. No sound plays.
+    virtual void prepare() {}
 };

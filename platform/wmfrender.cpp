@@ -1,5 +1,7 @@
-// Metafile rendering with libwmf's gd device in a child process, composed onto white.
+// Metafile rendering in a child process (libwmf's gd device, in the metafile module), composed onto white.
 #include "wmfrender.h"
+
+#include "modules.h"
 
 #include <QtGlobal>
 
@@ -12,10 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern "C" {
-#include <libwmf/api.h>
-#include <libwmf/gd.h>
-}
 
 namespace wmfrender {
 namespace {
@@ -70,65 +68,16 @@ Records walkRecords(const QByteArray& b) {
     return r;
 }
 
-// Frees the API on every way out, including a failed play.
-struct ApiGuard {
-    wmfAPI* api = nullptr;
-    ~ApiGuard() {
-        if (api) wmf_api_destroy(api);
-    }
-};
-
-// Runs in the child: draws and writes width x height gd pixels to fd. Returns the exit code.
-int drawTo(int fd, const QByteArray& bytes, unsigned w, unsigned h, float frameW, float frameH) {
-    wmfAPI_Options options;
-    std::memset(&options, 0, sizeof options);
-    options.function = wmf_gd_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-
-    ApiGuard guard;
-    if (wmf_api_create(&guard.api, flags, &options) != wmf_E_None || !guard.api) return 1;
-    wmfAPI* api = guard.api;
-
-    std::vector<unsigned char> data(bytes.begin(), bytes.end());
-    if (wmf_mem_open(api, data.data(), static_cast<long>(data.size())) != wmf_E_None) return 1;
-
-    wmfD_Rect bbox;
-    std::memset(&bbox, 0, sizeof bbox);
-    if (wmf_scan(api, 0, &bbox) != wmf_E_None) return 1;
-
-    // The scan measures only what is drawn; the picture is the whole window of the metafile.
-    wmfD_Rect frame;
-    frame.TL.x = 0;
-    frame.TL.y = 0;
-    frame.BR.x = frameW;
-    frame.BR.y = frameH;
-
-    wmf_gd_t* gd = WMF_GD_GetData(api);
-    gd->type = wmf_gd_image;
-    gd->width = w;
-    gd->height = h;
-    gd->bbox = frame;
-
-    if (wmf_play(api, 0, &frame) != wmf_E_None || !gd->gd_image) return 1;
-    const int* pixels = wmf_gd_image_pixels(gd->gd_image);
-    if (!pixels) return 1;
-
-    const char* p = reinterpret_cast<const char*>(pixels);
-    std::size_t left = std::size_t(w) * h * sizeof(int);
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return 1;
-        p += n;
-        left -= std::size_t(n);
-    }
-    return 0;
-}
+// The drawing itself, in the metafile module (libwmf is loaded only for a metafile).
+using DrawTo = int (*)(int fd, const char* data, long size, unsigned w, unsigned h, float frameW, float frameH);
 
 // libwmf crashes on some damaged files; drawing in a forked child keeps such a file from taking
 // the program down with it. The child touches no Qt object and leaves with _exit.
 std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w, unsigned h, float frameW,
                                              float frameH) {
+    // Loaded here, before the fork: the child only runs code that is already mapped.
+    const auto drawTo = reinterpret_cast<DrawTo>(modules::resolve(QStringLiteral("mavrin_wmf"), "mavrin_wmf_draw"));
+    if (!drawTo) return std::nullopt;
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     const pid_t pid = ::fork();
@@ -141,7 +90,7 @@ std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w
         ::close(fds[0]);
         ::signal(SIGALRM, SIG_DFL);
         ::alarm(kChildSeconds);
-        ::_exit(drawTo(fds[1], bytes, w, h, frameW, frameH));
+        ::_exit(drawTo(fds[1], bytes.constData(), static_cast<long>(bytes.size()), w, h, frameW, frameH));
     }
     ::close(fds[1]);
 

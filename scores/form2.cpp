@@ -67,9 +67,10 @@ const QString kStoreFailed = QStringLiteral("ハイスコアを保存できま�
 QFont makeFont(double points, bool bold, bool italic)
 {
     QFont f(kFontFamily);
-    // Where the Windows face is missing, the Japanese face the program ships with stands in
-    // for Latin and kana alike, so a line never mixes two unrelated faces.
-    f.setFamilies({kFontFamily, QStringLiteral("Noto Sans CJK JP")});
+    // Where the Windows face is missing, a Japanese face the program ships with stands in for
+    // Latin and kana alike, so a line never mixes two unrelated faces: IPA P Gothic first, as it
+    // has the Windows face's metrics.
+    f.setFamilies({kFontFamily, QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);

@@ -6,10 +6,10 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins
   libqt6svg6 libqt6multimedia6 gstreamer1.0-plugins-base
   libwmf-dev fonts-urw-base35 libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk fonts-dejavu-core
+  fonts-noto-cjk fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils
   pulseaudio pulseaudio-utils sox python3
-  libasan8 libubsan1
+  libasan8 libubsan1 libxcb1-dev
 )
 # make fuzz needs clang with its libFuzzer and sanitizer runtimes as well.
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-14-dev); fi

@@ -15,4 +15,6 @@ std::mt19937 seededGenerator() {
 
 RealPlatform::RealPlatform(const QString& progDir)
     : m_rng(seededGenerator()),
-      m_platform{&m_ini, &m_user, &m_screen, &m_sound, &m_dialogs, &m_pictures, &m_launcher, &m_clock, &m_rng, progDir} {}
+      m_platform{&m_ini, &m_user, &m_screen, &m_sound, &m_dialogs, &m_pictures, &m_launcher, &m_clock, &m_rng, progDir} {
+    m_sound.prepareOnFirstInput();
+}

@@ -7,7 +7,7 @@
 #include "processlauncher.h"
 #include "qtdialogs.h"
 #include "qtpictures.h"
-#include "qtsound.h"
+#include "lazysound.h"
 #include "screen.h"
 #include "usersettings.h"
 
@@ -24,7 +24,7 @@ private:
     DiskIniFile m_ini;
     IniUserSettings m_user;
     QtScreen m_screen;
-    QtSoundPlayer m_sound;
+    LazySoundPlayer m_sound;
     QtDialogs m_dialogs;
     QtPictureLoader m_pictures;
     ProcessLauncher m_launcher;

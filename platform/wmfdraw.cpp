@@ -1,0 +1,72 @@
+// The metafile module: draws a metafile with libwmf's gd device and writes the pixels to a pipe.
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+extern "C" {
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+}
+
+namespace {
+
+// Frees the API on every way out, including a failed play.
+struct ApiGuard {
+    wmfAPI* api = nullptr;
+    ~ApiGuard() {
+        if (api) wmf_api_destroy(api);
+    }
+};
+
+}  // namespace
+
+// Runs in a forked child: draws and writes width x height gd pixels to fd. Returns the exit code.
+extern "C" __attribute__((visibility("default"))) int mavrin_wmf_draw(int fd, const char* bytes, long size, unsigned w,
+                                                                     unsigned h, float frameW, float frameH) {
+    wmfAPI_Options options;
+    std::memset(&options, 0, sizeof options);
+    options.function = wmf_gd_function;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+
+    ApiGuard guard;
+    if (wmf_api_create(&guard.api, flags, &options) != wmf_E_None || !guard.api) return 1;
+    wmfAPI* api = guard.api;
+
+    std::vector<unsigned char> data(bytes, bytes + size);
+    if (wmf_mem_open(api, data.data(), static_cast<long>(data.size())) != wmf_E_None) return 1;
+
+    wmfD_Rect bbox;
+    std::memset(&bbox, 0, sizeof bbox);
+    if (wmf_scan(api, 0, &bbox) != wmf_E_None) return 1;
+
+    // The scan measures only what is drawn; the picture is the whole window of the metafile.
+    wmfD_Rect frame;
+    frame.TL.x = 0;
+    frame.TL.y = 0;
+    frame.BR.x = frameW;
+    frame.BR.y = frameH;
+
+    wmf_gd_t* gd = WMF_GD_GetData(api);
+    gd->type = wmf_gd_image;
+    gd->width = w;
+    gd->height = h;
+    gd->bbox = frame;
+
+    if (wmf_play(api, 0, &frame) != wmf_E_None || !gd->gd_image) return 1;
+    const int* pixels = wmf_gd_image_pixels(gd->gd_image);
+    if (!pixels) return 1;
+
+    const char* p = reinterpret_cast<const char*>(pixels);
+    std::size_t left = std::size_t(w) * h * sizeof(int);
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 1;
+        p += n;
+        left -= std::size_t(n);
+    }
+    return 0;
+}
+
