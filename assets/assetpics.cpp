@@ -1,9 +1,10 @@
-// Renders the compiled-in SVG pictures at the size a window asks for.
+// The compiled-in pictures at the size a window asks for: a PNG drawn at build time when there is
+// one of that size, else the SVG drawn now (through the image reader's SVG plugin, so the SVG
+// library is loaded only when a picture needs it).
 #include "assetpics.h"
 
 #include <QFile>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 #include <QtMath>
 
 QString startSoundResource()
@@ -23,25 +24,35 @@ bool hasAsset(const QString& name)
     return !name.isEmpty() && QFile::exists(assetPath(name));
 }
 
+QString prerenderedName(const QString& name, QSize pixelSize)
+{
+    return QStringLiteral("%1_%2x%3.png").arg(name).arg(pixelSize.width()).arg(pixelSize.height());
+}
+
+QImage renderSvgFile(const QString& path, QSize pixelSize)
+{
+    if (pixelSize.isEmpty())
+        return {};
+    QImageReader reader(path, "svg");
+    // Pictures are stretched to the rectangle, as the board's cells and the button faces are.
+    reader.setScaledSize(pixelSize);
+    QImage image = reader.read();
+    if (image.isNull() || image.size() != pixelSize)
+        return {};
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 QImage renderAssetImage(const QString& name, QSize pixelSize)
 {
     if (pixelSize.isEmpty() || !hasAsset(name))
         return {};
-    QSvgRenderer renderer(assetPath(name));
-    if (!renderer.isValid())
-        return {};
-    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())  // too large to allocate
-        return {};
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Pictures are stretched to the rectangle, as the board's cells and the button faces are.
-    renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixelSize)));
-    painter.end();
-    return image;
+    const QString png = QStringLiteral(":/png/") + prerenderedName(name, pixelSize);
+    if (QFile::exists(png)) {
+        QImage image(png, "PNG");
+        if (image.size() == pixelSize)
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return renderSvgFile(assetPath(name), pixelSize);
 }
 
 QPixmap renderAsset(const QString& name, QSize logicalSize, qreal devicePixelRatio)

@@ -1,4 +1,5 @@
-// Pictures by content: BMP (RLE too), ICO, CUR, PNG, JPEG through Qt; placeable WMF through libwmf;
+// Pictures by content: BMP (RLE too), ICO, CUR, PNG, JPEG, GIF, SVG through Qt's readers; placeable
+// WMF through libwmf;
 // decoded at the size they are drawn at and kept while their file stays the same.
 #include "qtpictures.h"
 
@@ -15,7 +16,16 @@
 
 namespace {
 
-enum class Kind { Unknown, Bmp, Ico, Cur, Wmf, Png, Jpeg, Gif };
+enum class Kind { Unknown, Bmp, Ico, Cur, Wmf, Png, Jpeg, Gif, Svg };
+
+// An SVG document: markup from the first byte (after a byte-order mark and blanks) with an
+// <svg element near the start.
+bool looksLikeSvg(const QByteArray& b) {
+    qsizetype i = b.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < b.size() && (b[i] == ' ' || b[i] == '\t' || b[i] == '\r' || b[i] == '\n')) ++i;
+    if (i >= b.size() || b[i] != '<') return false;
+    return b.left(4096).indexOf("<svg") >= 0;
+}
 
 Kind sniff(const QByteArray& b) {
     auto at = [&b](int i) { return static_cast<unsigned char>(b[i]); };
@@ -26,6 +36,7 @@ Kind sniff(const QByteArray& b) {
     if (b.size() >= 8 && b.startsWith("\x89PNG\r\n\x1a\n")) return Kind::Png;
     if (b.size() >= 3 && at(0) == 0xFF && at(1) == 0xD8 && at(2) == 0xFF) return Kind::Jpeg;
     if (b.startsWith("GIF87a") || b.startsWith("GIF89a")) return Kind::Gif;
+    if (looksLikeSvg(b)) return Kind::Svg;
     return Kind::Unknown;
 }
 
@@ -223,6 +234,8 @@ Decoded decode(const QByteArray& bytes, QSize wanted, const Admit& admit) {
     case Kind::Png: return fitted(readWithQt(bytes, "png", wanted, admit), wanted);
     case Kind::Jpeg: return fitted(readWithQt(bytes, "jpeg", wanted, admit), wanted);
     case Kind::Gif: return fitted(readWithQt(bytes, "gif", wanted, admit), wanted);
+    // Drawn straight at the size wanted (never larger than its own), by the reader's SVG plugin.
+    case Kind::Svg: return fitted(readWithQt(bytes, "svg", wanted, admit), wanted);
     case Kind::Unknown: break;
     }
     return {};

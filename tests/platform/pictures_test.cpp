@@ -302,17 +302,104 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"metafile window stretched over the picture", wmfWideWindow, QStringLiteral("b.wmf"), QSize(96, 48),
                     {{5, 5, kRed}, {40, 40, kRed}, {60, 5, kWhite}, {90, 40, kWhite}}}));
 
-TEST_F(PictureTest, PngIsReadByContentToo) {
-    QImage src(3, 2, QImage::Format_RGB32);
-    src.fill(kGreen);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(src.save(&buf, "PNG"));
-    const auto img = loadBytes(png, QStringLiteral("x.bmp"));
+// Qt writes no GIF: a 6 x 4 one, red left half and green right half, its LZW codes each after a
+// clear code so the code width stays at three bits.
+QByteArray gifFile() {
+    Bytes b;
+    b.raw(QByteArray("GIF89a")).u16(6).u16(4).u8(0x80).u8(0).u8(0);
+    b.raw({0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00});  // two colours
+    b.u8(0x2C).u16(0).u16(0).u16(6).u16(4).u8(0).u8(2);
+    QByteArray data;
+    unsigned acc = 0;
+    int bits = 0;
+    auto put = [&](unsigned code) {
+        acc |= code << bits;
+        bits += 3;
+        while (bits >= 8) {
+            data.append(static_cast<char>(acc & 0xFF));
+            acc >>= 8;
+            bits -= 8;
+        }
+    };
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            put(4);  // clear
+            put(x < 3 ? 0 : 1);
+        }
+    put(5);  // end
+    if (bits > 0) data.append(static_cast<char>(acc & 0xFF));
+    b.u8(static_cast<int>(data.size())).raw(data).u8(0).u8(0x3B);
+    return b.bytes();
+}
+
+// Photos and drawings open by what they hold, whatever their name says.
+struct EncodedCase {
+    const char* what;
+    const char* format;  // what QImage writes; "GIF" and null (SVG) are made by hand
+    QString fileName;
+};
+
+void PrintTo(const EncodedCase& c, std::ostream* os) { *os << c.what; }
+
+class EncodedPictures : public PictureTest, public ::testing::WithParamInterface<EncodedCase> {};
+
+TEST_P(EncodedPictures, LoadByContentWhateverTheirName) {
+    const auto& c = GetParam();
+    QByteArray bytes;
+    if (c.format && QByteArray(c.format) == "GIF") {
+        bytes = gifFile();
+    } else if (c.format) {
+        QImage src(6, 4, QImage::Format_RGB32);
+        src.fill(kGreen);
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 4; ++y) src.setPixel(x, y, kRed);
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(src.save(&buf, c.format, 100));
+    } else {
+        bytes = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"6\" height=\"4\">"
+                "<rect x=\"0\" y=\"0\" width=\"3\" height=\"4\" fill=\"#ff0000\"/>"
+                "<rect x=\"3\" y=\"0\" width=\"3\" height=\"4\" fill=\"#00ff00\"/></svg>";
+    }
+    const auto img = loadBytes(bytes, c.fileName);
     ASSERT_TRUE(img.has_value());
-    EXPECT_EQ(img->size(), QSize(3, 2));
-    EXPECT_EQ(img->pixel(2, 1), kGreen);
+    ASSERT_EQ(img->size(), QSize(6, 4));
+    // JPEG is lossy: near enough.
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 40 && std::abs(qGreen(a) - qGreen(b)) < 40 && std::abs(qBlue(a) - qBlue(b)) < 40;
+    };
+    EXPECT_TRUE(near(img->pixel(0, 1), kRed)) << std::hex << img->pixel(0, 1);
+    EXPECT_TRUE(near(img->pixel(5, 2), kGreen)) << std::hex << img->pixel(5, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EncodedPictures,
+    ::testing::Values(EncodedCase{"PNG named .bmp", "PNG", QStringLiteral("x.bmp")},
+                      EncodedCase{"JPEG named .png", "JPEG", QStringLiteral("photo.png")},
+                      EncodedCase{"JPEG with no ending", "JPEG", QStringLiteral("photo")},
+                      EncodedCase{"GIF named .jpg", "GIF", QStringLiteral("anim.jpg")},
+                      EncodedCase{"SVG named .wmf", nullptr, QStringLiteral("drawing.wmf")}));
+
+TEST_F(PictureTest, SvgIsDrawnAtTheSizeWantedNotItsOwn) {
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 4000 2000\" width=\"4000\" height=\"2000\">"
+                           "<rect width=\"2000\" height=\"2000\" fill=\"#0000ff\"/></svg>";
+    const auto img = loadAt(svg, QSize(40, 20), QStringLiteral("big.svg"));
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->size(), QSize(40, 20));
+    EXPECT_EQ(img->pixel(5, 10), kBlue);
+}
+
+// libwmf is not in memory until a metafile is read. (Each test runs in its own process.)
+TEST_F(PictureTest, MetafileLibraryLoadsOnlyForAMetafile) {
+    auto mapped = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libwmf");
+    };
+    if (mapped()) GTEST_SKIP() << "a metafile was read earlier in this process";
+    ASSERT_TRUE(loadBytes(bmp24(), QStringLiteral("a.bmp")).has_value());
+    EXPECT_FALSE(mapped());
+    ASSERT_TRUE(loadBytes(wmfFile(), QStringLiteral("a.wmf")).has_value());
+    EXPECT_TRUE(mapped());
 }
 
 struct BadCase {
