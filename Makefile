@@ -2,7 +2,8 @@
 # then the tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 BUILD ?= build
 SAN ?= build-san
-.PHONY: setup build run test test-plain test-sanitized bench fuzz clean
+PREFIX ?= /usr/local
+.PHONY: setup build run test test-plain test-sanitized bench fuzz clean install
 
 setup:
 	@bash scripts/setup.sh
@@ -28,11 +29,19 @@ test-sanitized: setup
 	cd $(SAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure --timeout 900 -LE system
 
+# make install [PREFIX=/usr/local] [DESTDIR=/staging]: the program, its menu entry and icon,
+# and the default theme under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
 bench: build
 	$(BUILD)/bench/mavrin_bench
 	$(BUILD)/bench/mavrin_ui_bench
 	$(BUILD)/bench/mavrin_picture_bench
 	$(BUILD)/bench/mavrin_platform_bench
+	$(BUILD)/bench/mavrin_slide_bench
+	$(BUILD)/bench/mavrin_startup_bench
+	$(BUILD)/bench/mavrin_first_sound_bench
 
 fuzz: setup
 	@bash scripts/fuzz.sh

@@ -24,6 +24,7 @@ public:
     void prepareOnFirstInput();
     // Plays through the module's player; loads it first when prepare() has not finished.
     void play(const QString& nameOrAlias, unsigned flags) override;
+    bool audible() const override { return m_player && m_player->audible(); }
 
     // The module's player; null until it is made (or when the module is missing).
     SoundPlayer* loaded() const { return m_player.get(); }

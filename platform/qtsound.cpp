@@ -5,13 +5,20 @@
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
+
+namespace {
+constexpr int kTailMs = 400;
+}
 
 QtSoundPlayer::QtSoundPlayer(QObject* parent) : QObject(parent) {}
 
 QtSoundPlayer::~QtSoundPlayer() { stop(); }
 
 void QtSoundPlayer::prepare() { QMediaDevices::defaultAudioOutput(); }
+
+bool QtSoundPlayer::audible() const { return m_effect && m_effect->isPlaying(); }
 
 SoundPlayer* mavrin_sound_create() { return new QtSoundPlayer; }
 
@@ -66,10 +73,12 @@ void QtSoundPlayer::play(const QString& nameOrAlias, unsigned flags) {
     connect(effect, &QSoundEffect::playingChanged, this, [this, effect] {
         if (effect->isPlaying() || m_effect != effect) return;
         if (effect->status() == QSoundEffect::Loading) return;
-        // Finished: free it, so the next NOSTOP request sees the channel idle.
+        // Finished: the channel is idle for the next NOSTOP request at once, but the effect is
+        // freed a little later: the audio server still holds the sound's last ~150 ms, and
+        // freeing the effect now would cut them off.
         m_requested = false;
         m_effect = nullptr;
-        effect->deleteLater();
+        QTimer::singleShot(kTailMs, effect, &QObject::deleteLater);
     });
     connect(effect, &QSoundEffect::statusChanged, this, [this, effect] {
         if (effect->status() != QSoundEffect::Error || m_effect != effect) return;

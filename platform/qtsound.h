@@ -18,6 +18,7 @@ public:
     void play(const QString& nameOrAlias, unsigned flags) override;
     // Opens the audio output now (the first time is the slow one), so the first sound plays at once.
     void prepare() override;
+    bool audible() const override;
 
     // True while a sound is loading or playing.
     bool busy() const;

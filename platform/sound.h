@@ -23,4 +23,6 @@ public:
     virtual void play(const QString& nameOrAlias, unsigned flags) = 0;
     // A hint that sound is coming soon: a player may get its audio output ready. No sound plays.
     virtual void prepare() {}
+    // True while a sound is coming out of the audio output.
+    virtual bool audible() const { return false; }
 };

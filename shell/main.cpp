@@ -5,13 +5,18 @@
 #include "realplatform.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Mavrin");
     // The main window may be hidden while the puzzle shows; the program ends through its shut-down.
     QApplication::setQuitOnLastWindowClosed(false);
-    const AppPaths paths = pathsFor(programFolder(QCoreApplication::applicationDirPath()));
+    const AppPaths paths = pathsFor(prepareProgramFolder(QCoreApplication::applicationDirPath()));
+    // The program runs in its folder, as a Windows program started from its shortcut does:
+    // relative sound and picture names in the settings INI (the default theme's
+    // "theme/...") are found there, wherever the program was started from.
+    QDir::setCurrent(paths.progDir);
     RealPlatform real(paths.progDir);
     AppShell shell(real.platform(), paths);
     shell.start();

@@ -5,6 +5,7 @@
 #include "scorekeys.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <unistd.h>
@@ -39,4 +40,33 @@ AppPaths pathsFor(const QString& progDir) {
     p.scoreDat = p.progDir + QString::fromLatin1(scores::kScoreFileName);
     p.statsFile = userDataFolder() + "Statistics.ini";
     return p;
+}
+
+QString installedThemeFolder(const QString& exeDir) {
+    return QelDelim(QDir::cleanPath(exeDir + "/../share/mavrin"));
+}
+
+QStringList seedProgramFolder(const QString& from, const QString& to) {
+    QStringList copied;
+    const QDir source(from);
+    if (from.isEmpty() || !source.exists()) return copied;
+    QDirIterator it(source.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList names;
+    while (it.hasNext()) names << source.relativeFilePath(it.next());
+    names.sort();
+    for (const QString& name : names) {
+        const QString target = QelDelim(to) + name;
+        // A file, a folder or a link of that name, dangling or not: the player's, left alone.
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) continue;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) continue;
+        // QFile::copy writes a temporary file and renames it: a copy cut short leaves no half file.
+        if (QFile::copy(source.filePath(name), target)) copied << name;
+    }
+    return copied;
+}
+
+QString prepareProgramFolder(const QString& exeDir) {
+    const QString progDir = programFolder(exeDir);
+    if (progDir != QelDelim(exeDir)) seedProgramFolder(installedThemeFolder(exeDir), progDir);
+    return progDir;
 }

@@ -4,6 +4,7 @@
 #include "apppaths.h"
 
 #include <QString>
+#include <QStringList>
 
 // The folder the program keeps its files in: the executable's folder, or the per-user
 // data folder when that one cannot be written (a system-wide install), so nothing
@@ -19,3 +20,17 @@ QString resolveCfgIni(const QString& config, const QString& progDir);
 
 // ProgDir, SharedIni and ScoreDat from the program folder (CfgIni is read later).
 AppPaths pathsFor(const QString& progDir);
+
+// The files a program folder starts with (the default theme: Mavrin.ini, QelWin32.ini and
+// theme/), as an install puts them: share/mavrin/ beside the executable's bin/, ending in "/".
+QString installedThemeFolder(const QString& exeDir);
+
+// Copies every file under from into the same place under to, folders included, where
+// nothing is yet; what is there already (a player's own file) is never replaced. A copy
+// lands whole or not at all. Gives the relative names copied.
+QStringList seedProgramFolder(const QString& from, const QString& to);
+
+// The program folder for the executable in exeDir (programFolder). When that is the
+// per-user folder (an install the player cannot write to), it first receives the
+// installed theme files it lacks.
+QString prepareProgramFolder(const QString& exeDir);

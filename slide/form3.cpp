@@ -16,6 +16,8 @@
 #include "twips.h"
 #include "usersettings.h"
 
+#include <algorithm>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -34,6 +36,10 @@ const QString kApp = QStringLiteral("Qel Tools");
 const QString kSection = QStringLiteral("Mavrin");
 constexpr int kDigitBorderPx = 2;   // the sunken border of the time display, per side
 constexpr double kDigitW = 324, kDigitH = 384;   // a digit picture's own shape
+// The second entry of the picture dialog; both cases, as the system's own dialogs match
+// patterns case by case.
+constexpr const char* kMoreFormatsEntry =
+    "PNG / JPEG / GIF / SVG|*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG;*.gif;*.GIF;*.svg;*.SVG";
 
 QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -122,6 +128,7 @@ Form3::Form3(const Platform& platform, QWidget* parent) : QMainWindow(parent), m
     m_timer2->setInterval(100);
     m_timer2->setSingleShot(true);
     connect(m_timer2, &QTimer::timeout, this, &Form3::Timer2_Timer);
+    buildExtraMenus();
 }
 
 Form3::~Form3() = default;
@@ -164,12 +171,14 @@ void Form3::placeTw(QWidget* w, double left, double top, double width, double he
     w->setGeometry(Twips(*m_p.screen).rectPx(left, top, width, height));
 }
 
-double Form3::frameHeightTw() const {
+double Form3::frameHeightTw(int widthPx) const {
     int deco = frameGeometry().height() - geometry().height();
     // Before the window is first shown the system has not framed it yet: a title bar is assumed.
-    if (!testAttribute(Qt::WA_WState_Created) && deco == 0 && QGuiApplication::platformName() != "offscreen")
+    if (!testAttribute(Qt::WA_WState_Created) && deco == 0)
         deco = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    int menuH = menuBar()->heightForWidth(width());
+    // Measured in the menu bar's own font, which it takes only when polished.
+    menuBar()->ensurePolished();
+    int menuH = menuBar()->heightForWidth(widthPx);
     if (menuH <= 0) menuH = menuBar()->sizeHint().height();
     return Twips(*m_p.screen).yTw(deco + menuH);
 }
@@ -188,8 +197,11 @@ slide::ZoomBounds Form3::zoomBounds() const {
     b.maxW = wa[4];
     // The whole board stays within the work area below the tool row and inside its border.
     const double borderH = tw.yTw(2 * PuzzleView::kBorderPx);
-    b.maxH = static_cast<long>(whole(wa[5] - frameHeightTw() - m_boardTop - borderH));
     b.minSide = static_cast<long>(whole(m_pic1Left + m_pic1Width));
+    // The zoom sets the window's width, and a narrower window may wrap the menu bar to more rows:
+    // the board leaves room for the menu bar as high as it gets on the narrowest window.
+    const double frame = std::max(frameHeightTw(width()), frameHeightTw(tw.xPx(double(b.minSide))));
+    b.maxH = static_cast<long>(whole(wa[5] - frame - m_boardTop - borderH));
     return b;
 }
 
@@ -352,6 +364,8 @@ void Form3::PicMove_E() {
     corners.reserve(m_plan.cells.size());
     for (const slide::PieceCut& c : m_plan.cells) corners.emplace_back(tw.xPx(c.left), tw.yPx(c.top));
     m_picture4->showPieces(std::move(pictures), std::move(corners), m_game.board().pieces());
+    // A zoom change while peeking: the whole picture at the new size.
+    if (m_game.peeking()) m_picture4->setPeek(m_boardPic);
 }
 
 void Form3::DrawNum() {
@@ -366,6 +380,7 @@ void Form3::StartGame() {
     const std::vector<slide::SoundCall> sounds = m_game.startGame(*m_p.rng);
     // The shuffled pieces are cut and shown at once: the board behind them is black.
     PicMove_E();
+    dropHintAndPeek();
     Tim_Pic();
     m_timer1->start();
     play(sounds);
@@ -373,6 +388,7 @@ void Form3::StartGame() {
 
 void Form3::GameClear() {
     m_game.gameClear();
+    dropHintAndPeek();
     if (pictureLoaded()) wholePicture();
     m_timer1->stop();
     m_timer2->stop();
@@ -412,12 +428,14 @@ void Form3::Image3_MouseUp(Qt::MouseButton button) {
     setFace(1);
 }
 
-void Form3::Image4_MouseDown(int k, Qt::MouseButton) {
+void Form3::Image4_MouseDown(int k, Qt::MouseButton button) {
     if (k == m_game.board().lastIndex()) m_timer2->start();
+    if (button == Qt::MiddleButton) peek(true);
 }
 
 void Form3::Image4_MouseUp(int k, Qt::MouseButton button) {
     m_timer2->stop();
+    if (button == Qt::MiddleButton) peek(false);
     if (!m_game.running()) return;
     if (button != Qt::LeftButton) {
         m_p.dialogs->messageBox(fromStd(slide::indexText(k, m_game.board().pieceAt(k) == k)),
@@ -426,6 +444,7 @@ void Form3::Image4_MouseUp(int k, Qt::MouseButton button) {
     }
     const slide::MoveOutcome out = m_game.requestMove(k);
     if (!out.moved) return;
+    dropHintAndPeek();
     if (out.completed) {
         // The stop first; the completion sound once the whole picture is back.
         play({out.sounds.front()});
@@ -458,7 +477,9 @@ void Form3::FMenu_Click(int index) {
     if (index == static_cast<int>(P3FMenu::Open)) {
         FileOpenRequest req;
         req.flags = 4;
-        req.filter = QStringLiteral("ﾋﾟｸﾁｬｰﾌｧｲﾙ|*.BMP;*.RLE;*.WMF;*.ico;*.cur||");
+        // The designed entry first, as it was; then the formats the loader also knows by content.
+        req.filter = QStringLiteral("ﾋﾟｸﾁｬｰﾌｧｲﾙ|*.BMP;*.RLE;*.WMF;*.ico;*.cur|") + QString::fromLatin1(kMoreFormatsEntry) +
+                     QStringLiteral("||");
         req.initialName = m_pictureFile;
         const std::optional<QString> chosen = m_p.dialogs->openFile(req);
         if (!chosen) return;
@@ -477,6 +498,9 @@ void Form3::FSMenu_Click(int index) {
     req.flags = 4;
     req.filter = QStringLiteral("ｻｳﾝﾄﾞﾌｧｲﾙ|*.wav||");
     req.initialName = GetUserSetting(*m_p.user, kApp, kSection, key, "");
+    // An empty slot's dialog opens among the sounds that come with the program, where there are.
+    const QString themeSounds = m_p.progDir + QStringLiteral("theme/");
+    if (req.initialName.isEmpty() && QFileInfo(themeSounds).isDir()) req.initialName = themeSounds;
     const std::optional<QString> chosen = m_p.dialogs->openFile(req);
     if (!chosen) return;
     save(key, *chosen);

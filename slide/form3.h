@@ -19,6 +19,7 @@ class QMenu;
 class QScrollBar;
 class QTimer;
 class DigitBox;
+class HintSearch;
 class PuzzleView;
 class StartFace;
 
@@ -87,12 +88,22 @@ public:
     // The bounds the zoom change works with now.
     slide::ZoomBounds zoomBounds() const;
 
+    // Beyond the designed menus: "ヒント" (Ctrl+H) marks the piece to move next; holding the
+    // middle button on the board or the space bar shows the whole picture.
+    QAction* hintAction() const { return m_hintAction; }
+    HintSearch* hintSearch() const { return m_hintSearch; }
+    void showHint();
+    void peek(bool on);
+
 signals:
     // "ゲーム１": the game is cleared and this window hidden; the main window is to be shown.
     void switchToGame1();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void buildMenus();
@@ -100,13 +111,18 @@ private:
     void setFace(int i);
     void placeTw(QWidget* w, double left, double top, double width, double height) const;
     void setInnerSizeTw(double width, double height);
-    double frameHeightTw() const;
+    // Title bar, frame and menu bar, the menu bar as high as it is at widthPx (it wraps when narrow).
+    double frameHeightTw(int widthPx) const;
     void windowFit();
     void acceptZoom(int percent);
     void wholePicture();
     void play(const std::vector<slide::SoundCall>& sounds);
     void completed(int32_t moves, const slide::SoundCall& sound);
     void save(const QString& key, const QString& value);
+    void buildExtraMenus();
+    void hintFound(int position);
+    // Mirrors the game's hint and peek on the board after a move, a start or an end.
+    void dropHintAndPeek();
 
     Platform m_p;
     slide::PuzzleGame m_game;
@@ -146,4 +162,6 @@ private:
     std::array<QPixmap, 2> m_facePix;
     int m_faceShown = 0;
     QFont m_numFont;
+    QAction* m_hintAction = nullptr;
+    HintSearch* m_hintSearch = nullptr;
 };

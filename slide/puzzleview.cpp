@@ -15,6 +15,8 @@ PuzzleView::PuzzleView(QWidget* parent) : QFrame(parent) {
 
 void PuzzleView::showWhole(const QImage& picture) {
     m_whole = picture;
+    m_peek = QImage();
+    m_marked = -1;
     m_piecesShown = false;
     m_pressed = -1;
     update();
@@ -55,6 +57,21 @@ void PuzzleView::setPicture(int piece, const QImage& picture) {
     updatePiece(piece);
 }
 
+void PuzzleView::setPeek(const QImage& picture) {
+    m_peek = picture;
+    update();
+}
+
+void PuzzleView::setMarked(int piece) {
+    if (piece == m_marked) return;
+    const QRect grow(-kMarkPx, -kMarkPx, 2 * kMarkPx, 2 * kMarkPx);
+    const QRect old = pieceRect(m_marked);
+    if (!old.isEmpty()) update(old.adjusted(grow.x(), grow.y(), grow.width(), grow.height()).translated(contentsRect().topLeft()));
+    m_marked = piece;
+    const QRect now = pieceRect(m_marked);
+    if (!now.isEmpty()) update(now.adjusted(grow.x(), grow.y(), grow.width(), grow.height()).translated(contentsRect().topLeft()));
+}
+
 QRect PuzzleView::pieceRect(int k) const {
     if (!m_piecesShown || k < 0 || k >= pieceCount() || static_cast<std::size_t>(k) >= m_placeOf.size()) return QRect();
     const int place = m_placeOf[static_cast<std::size_t>(k)];
@@ -80,17 +97,28 @@ void PuzzleView::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRect in = contentsRect();
     p.setClipRect(e->rect());
-    if (!m_piecesShown) {
-        if (m_whole.isNull())
+    if (!m_piecesShown || !m_peek.isNull()) {
+        const QImage& whole = m_piecesShown ? m_peek : m_whole;
+        if (whole.isNull())
             p.fillRect(in, Qt::black);
         else
-            p.drawImage(in, m_whole);
+            p.drawImage(in, whole);
     } else {
         p.fillRect(in, Qt::black);
         p.setClipRect(in & e->rect());
         for (int k = 0; k < pieceCount(); ++k) {
             const QRect r = pieceRect(k).translated(in.topLeft());
             if (r.intersects(e->rect())) p.drawImage(r.topLeft(), m_pictures[static_cast<std::size_t>(k)]);
+        }
+        // The hint: a yellow band with a black edge either side, clear on light and dark pictures.
+        const QRect mark = pieceRect(m_marked).translated(in.topLeft());
+        if (!mark.isEmpty()) {
+            const QRect band = mark.adjusted(1, 1, -2, -2);
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(Qt::black, kMarkPx + 2));
+            p.drawRect(band);
+            p.setPen(QPen(QColor(255, 220, 0), kMarkPx));
+            p.drawRect(band);
         }
     }
     p.setClipping(false);

@@ -25,6 +25,16 @@ public:
     void setArrangement(const std::vector<int16_t>& pieceAt);
     void setPicture(int piece, const QImage& picture);
 
+    // The peek: during a game the board shows picture (the whole picture at the board's size)
+    // over the pieces; a null picture ends it.
+    void setPeek(const QImage& picture);
+    bool peekShown() const { return m_piecesShown && !m_peek.isNull(); }
+    // The piece the hint marks with an outline, -1 for none.
+    void setMarked(int piece);
+    int marked() const { return m_marked; }
+    // The outline's width in pixels.
+    static constexpr int kMarkPx = 3;
+
     bool piecesShown() const { return m_piecesShown; }
     int pieceCount() const { return static_cast<int>(m_pictures.size()); }
     // Where piece k lies, on the inner area; empty while the pieces are hidden.
@@ -53,6 +63,8 @@ private:
     void updatePiece(int k);
 
     QImage m_whole;
+    QImage m_peek;
+    int m_marked = -1;
     std::vector<QImage> m_pictures;
     std::vector<QPoint> m_corners;
     std::vector<int> m_placeOf;   // by piece: its position

@@ -20,6 +20,8 @@ std::vector<SoundCall> PuzzleGame::startGame(std::mt19937& random) {
     m_board.setMoveCount(0);
     shuffle(m_board, random);
     m_running = true;
+    m_peeking = false;
+    m_hint = -1;
     m_milestone = {};
     m_seconds = 0;
     if (!sound(StartSound).empty()) return {{sound(StartSound), sndflag::Async}};
@@ -31,6 +33,8 @@ bool PuzzleGame::startOn(const PuzzleBoard& board) {
     m_board = board;
     m_board.setMoveCount(0);
     m_running = true;
+    m_peeking = false;
+    m_hint = -1;
     m_milestone = {};
     m_seconds = 0;
     return true;
@@ -38,9 +42,10 @@ bool PuzzleGame::startOn(const PuzzleBoard& board) {
 
 MoveOutcome PuzzleGame::requestMove(int piece) {
     MoveOutcome out;
-    if (!m_running) return out;
+    if (!m_running || m_peeking) return out;
     const std::optional<Exchange> e = m_board.requestMove(piece);
     if (!e) return out;
+    m_hint = -1;
     out.moved = true;
     out.exchange = *e;
     out.moves = m_board.moveCount();
@@ -55,6 +60,7 @@ std::vector<SoundCall> PuzzleGame::progress(bool& completed) {
     if (h == all) {
         completed = true;
         m_running = false;   // the clock stands and keeps the final time
+        m_peeking = false;
         m_board.resetToHome();
         const SoundCall done = sound(CompleteSound).empty()
                                    ? SoundCall{kSystemStart, sndflag::Alias | sndflag::NoStop | sndflag::Async}
@@ -77,11 +83,29 @@ void PuzzleGame::gameClear() {
     m_board.resetToHome();
     m_running = false;
     m_seconds = 0;
+    m_peeking = false;
+    m_hint = -1;
 }
 
 bool PuzzleGame::tick() {
     if (!m_running) return false;
     m_seconds = nextClockValue(m_seconds);
+    return true;
+}
+
+
+bool PuzzleGame::setPeek(bool on) {
+    on = on && m_running;
+    if (on == m_peeking) return false;
+    m_peeking = on;
+    return true;
+}
+
+bool PuzzleGame::setHint(int piece) {
+    if (!m_running) return false;
+    const int p = m_board.positionOf(piece);
+    if (p < 0 || !m_board.clickMoves(p)) return false;
+    m_hint = piece;
     return true;
 }
 

@@ -76,6 +76,17 @@ public:
     // One second of the clock; false when no game runs (the clock stands).
     bool tick();
 
+    // The peek: while the player holds it the board shows the whole picture instead of the
+    // pieces, the clock goes on and moves are refused. Only during a game; true when the
+    // state changed. Any end or start of a game lets it go.
+    bool setPeek(bool on);
+    bool peeking() const { return m_peeking; }
+
+    // The piece a hint marks, -1 for none. Only a piece the click rule lets move now can be
+    // marked (true when it was); a move, a start or the end of the game takes the mark away.
+    bool setHint(int piece);
+    int hintPiece() const { return m_hint; }
+
 private:
     std::vector<SoundCall> progress(bool& completed);
 
@@ -84,6 +95,8 @@ private:
     int m_seconds = 0;
     std::array<bool, 2> m_milestone{};
     std::array<std::string, 5> m_sounds;
+    bool m_peeking = false;
+    int m_hint = -1;
 };
 
 }  // namespace slide

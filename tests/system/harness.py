@@ -179,6 +179,22 @@ def read_ini(path):
     return sections
 
 
+def bmp_colours(path):
+    """Width, height and the set of (r, g, b) colours the pixels of an uncompressed 8-bit BMP use."""
+    with open(path, "rb") as f:
+        data = f.read()
+    check(data[:2] == b"BM", "%s is not a BMP" % path)
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    check(bits == 8 and compression == 0, "%s: expected an uncompressed 8-bit BMP" % path)
+    table = [(data[54 + 4 * i + 2], data[54 + 4 * i + 1], data[54 + 4 * i]) for i in range(256)]
+    stride = (width + 3) // 4 * 4
+    used = set()
+    for row in range(abs(height)):
+        used.update(data[offset + row * stride: offset + row * stride + width])
+    return width, abs(height), {table[i] for i in used}
+
+
 # Nine colours unlike the built-in palettes, as 0x00BBGGRR, so the board can be read back.
 TEST_PALETTE = [0x2828C8, 0x28A028, 0xC82828, 0x28C8DC, 0xC828C8, 0xC8C828, 0x285078, 0xC896FA, 0xE65A96]
 
@@ -368,10 +384,11 @@ class Session:
 
     # -- the program
 
-    def start_program(self):
+    def start_program(self, argv=None, cwd=None):
+        """Starts the program in the session's program folder, or as argv (another copy of it) from cwd."""
         check(self.program is None or self.program.poll() is not None, "program already running")
-        self.program = self._spawn("mavrin", [os.path.join(self.prog_dir, "mavrin")], self.env,
-                                   cwd=self.prog_dir)
+        self.program = self._spawn("mavrin", argv or [os.path.join(self.prog_dir, "mavrin")], self.env,
+                                   cwd=cwd or self.prog_dir)
         return self.program
 
     def find_windows(self, name_regex):

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
+#include <random>
 #include <set>
 
 namespace {
@@ -216,5 +218,66 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredValues,
                                            StoredCase{"8", 4, 8}, StoredCase{"3", 4, 3}, StoredCase{"", 4, 100},
                                            StoredCase{"abc", 4, 100}, StoredCase{" 6", 6, 6},
                                            StoredCase{"-5", 4, -5}, StoredCase{"250", 4, 250}));
+
+// The peek and the hint mark: state of the game that every move, start and end lets go.
+PuzzleBoard blankAt5() {
+    std::vector<int> pieces(16);
+    std::iota(pieces.begin(), pieces.end(), 0);
+    std::swap(pieces[5], pieces[15]);
+    return *PuzzleBoard::fromPieces(4, pieces);
+}
+
+TEST(PuzzleGamePeek, RefusesMovesWhileHeldAndOnlyDuringAGame) {
+    PuzzleGame g;
+    EXPECT_FALSE(g.setPeek(true));   // no game
+    EXPECT_FALSE(g.peeking());
+    ASSERT_TRUE(g.startOn(blankAt5()));
+    EXPECT_TRUE(g.setPeek(true));
+    EXPECT_FALSE(g.setPeek(true));   // already held
+    const auto refused = g.requestMove(g.board().pieceAt(6));
+    EXPECT_FALSE(refused.moved);
+    EXPECT_EQ(g.board().moveCount(), 0);
+    EXPECT_TRUE(g.tick());           // the clock goes on
+    EXPECT_EQ(g.seconds(), 1);
+    EXPECT_TRUE(g.setPeek(false));
+    EXPECT_TRUE(g.requestMove(g.board().pieceAt(6)).moved);
+}
+
+TEST(PuzzleGamePeek, EveryEndOrStartOfAGameLetsItGo) {
+    std::mt19937 random(5);
+    const std::vector<std::function<void(PuzzleGame&)>> ends = {
+        [](PuzzleGame& g) { g.gameClear(); },
+        [](PuzzleGame& g) { g.setSide(5); },
+        [&random](PuzzleGame& g) { g.startGame(random); },
+        [](PuzzleGame& g) { g.startOn(blankAt5()); },
+    };
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        PuzzleGame g;
+        ASSERT_TRUE(g.startOn(blankAt5()));
+        ASSERT_TRUE(g.setPeek(true));
+        ASSERT_TRUE(g.setHint(g.board().pieceAt(1)));
+        ends[i](g);
+        EXPECT_FALSE(g.peeking()) << i;
+        EXPECT_EQ(g.hintPiece(), -1) << i;
+    }
+}
+
+TEST(PuzzleGameHint, MarksOnlyAPieceThatCanMoveAndAMoveTakesTheMarkAway) {
+    PuzzleGame g;
+    EXPECT_FALSE(g.setHint(4));   // no game
+    ASSERT_TRUE(g.startOn(blankAt5()));
+    // Next to the blank at 5: positions 1, 4, 6, 9; not 0 or 10; the blank itself never.
+    for (const int p : {0, 10, 5}) EXPECT_FALSE(g.setHint(g.board().pieceAt(p))) << p;
+    EXPECT_EQ(g.hintPiece(), -1);
+    for (const int p : {1, 4, 6, 9}) {
+        EXPECT_TRUE(g.setHint(g.board().pieceAt(p))) << p;
+        EXPECT_EQ(g.hintPiece(), g.board().pieceAt(p));
+    }
+    // A refused click keeps it; a move takes it away.
+    EXPECT_FALSE(g.requestMove(g.board().pieceAt(0)).moved);
+    EXPECT_NE(g.hintPiece(), -1);
+    EXPECT_TRUE(g.requestMove(g.board().pieceAt(9)).moved);
+    EXPECT_EQ(g.hintPiece(), -1);
+}
 
 }  // namespace

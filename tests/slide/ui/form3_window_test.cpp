@@ -134,6 +134,19 @@ TEST_F(Form3Fixture, SoundSlotsAreChosenAndKept) {
     EXPECT_EQ(again.game().sound(1), missing.toStdString());
 }
 
+TEST_F(Form3Fixture, AnEmptySoundSlotsDialogOpensAmongTheProgramsSounds) {
+    Form3& w = startPuzzle();
+    w.FSMenu_Click(2);  // no theme folder: nothing to point at
+    dir.write(QStringLiteral("theme/start.wav"), "RIFF");
+    w.FSMenu_Click(2);
+    user.preset("Qel Tools", "Mavrin", "Snd2_2", "mine.wav");
+    w.FSMenu_Click(2);
+    ASSERT_EQ(probe.fileRequests.size(), 3u);
+    EXPECT_EQ(probe.fileRequests[0].initialName, QString());
+    EXPECT_EQ(probe.fileRequests[1].initialName, dir.path() + QStringLiteral("theme/"));
+    EXPECT_EQ(probe.fileRequests[2].initialName, QStringLiteral("mine.wav"));
+}
+
 TEST_F(Form3Fixture, ABadPictureLeavesPictureZoomAndGameAsTheyWere) {
     Form3& w = startPuzzle();
     const QString good = writeBmp("photo.bmp", blocks(400, 320, 4));
