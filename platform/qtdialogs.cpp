@@ -4,11 +4,43 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <algorithm>
+
+QPixmap QtDialogs::iconPicture(const QString& kind, int logicalSide, qreal devicePixelRatio) {
+    if (kind.isEmpty() || logicalSide <= 0) return {};
+    if (!(devicePixelRatio > 0)) devicePixelRatio = 1.0;
+    const int side = qCeil(logicalSide * devicePixelRatio);
+    QImageReader reader(QStringLiteral(":/icons/") + kind + QStringLiteral(".svg"), "svg");
+    reader.setScaledSize(QSize(side, side));
+    QImage image = reader.read();
+    if (image.isNull()) return {};
+    QPixmap pix = QPixmap::fromImage(std::move(image));
+    pix.setDevicePixelRatio(devicePixelRatio);
+    return pix;
+}
+
+QString QtDialogs::iconKind(int style) {
+    switch (style & 0x70) {
+    case mb::Critical: return QStringLiteral("critical");
+    case mb::Question: return QStringLiteral("question");
+    case mb::Exclamation: return QStringLiteral("warning");
+    case mb::Information: return QStringLiteral("information");
+    default: return {};
+    }
+}
 
 int QtDialogs::messageBox(const QString& text, int style, const QString& title) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -25,6 +57,13 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
     QMessageBox box(icon, title.isEmpty() ? QStringLiteral("Mavrin") : title, shown, QMessageBox::NoButton,
                     m_parent);
     box.setTextFormat(Qt::PlainText);
+    // Our own icons, drawn for the screen's scale, so they are sharp at any size; the box keeps
+    // its icon kind in a property (setting a picture clears the standard one).
+    const QString kind = iconKind(style);
+    const QPixmap pix = iconPicture(kind, box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box),
+                                    box.devicePixelRatioF());
+    if (!pix.isNull()) box.setIconPixmap(pix);
+    box.setProperty("iconKind", kind);
     const int buttons = style & 7;
     const bool secondIsDefault = (style & 0x300) == mb::DefaultButton2;
     if (buttons == mb::YesNo) {
@@ -50,8 +89,28 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
 }
 
 std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
-    const QString chosen =
-        QFileDialog::getOpenFileName(m_parent, req.title, req.initialName, qtFilterFrom(req.filter));
+    QFileDialog dialog(m_parent, req.title, req.initialName, qtFilterFrom(req.filter));
+    dialog.setObjectName(QStringLiteral("openFile"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Long names are shown whole: the list with details, its name column taking the room left.
+    dialog.setViewMode(QFileDialog::Detail);
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int c = 1; c < tree->header()->count(); ++c)
+            tree->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    // In the middle of the screen, large enough for the names, never larger than the screen.
+    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect avail = screen->availableGeometry();
+        const QSize size(std::min(avail.width() * 9 / 10, 960), std::min(avail.height() * 8 / 10, 620));
+        dialog.resize(size);
+        dialog.move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = dialog.selectedFiles().constFirst();
     if (chosen.isEmpty()) return std::nullopt;
     return chosen;
 }

@@ -3,6 +3,7 @@
 
 #include "dialogs.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +16,12 @@ public:
     std::optional<QString> openFile(const FileOpenRequest& req) override;
     std::optional<QString> askText(const QString& title, const QString& label,
                                    const std::function<QString(const QString&)>& problem) override;
+
+    // Our message-box icon of a kind ("critical", "question", "warning", "information"), drawn
+    // for a side in logical pixels at the given scale; null for an empty or unknown kind.
+    static QPixmap iconPicture(const QString& kind, int logicalSide, qreal devicePixelRatio);
+    // The icon kind the Windows style bits ask for; empty for none.
+    static QString iconKind(int style);
 
 private:
     QPointer<QWidget> m_parent;

@@ -8,7 +8,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
+#include <QtMath>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -37,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
 // Answers the next message box that opens: records what it shows, then presses key.
 struct BoxSeen {
     QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString icon;           // our icon's kind, empty for none
+    QPixmap iconPixmap;
+    qreal boxScale = 1.0;
+    int iconSide = 0;       // the style's icon size in logical pixels
     QStringList buttons;
     QString defaultButton;
 };
@@ -51,7 +59,10 @@ void answerNextBox(int key, BoxSeen& seen) {
         }
         seen.title = box->windowTitle();
         seen.text = box->text();
-        seen.icon = box->icon();
+        seen.icon = box->property("iconKind").toString();
+        seen.iconPixmap = box->iconPixmap();
+        seen.boxScale = box->devicePixelRatioF();
+        seen.iconSide = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
         for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
         seen.buttons.sort();
         if (box->defaultButton()) seen.defaultButton = box->defaultButton()->text().remove(QLatin1Char('&'));
@@ -64,7 +75,7 @@ struct BoxCase {
     int style;
     int key;
     int expected;
-    QMessageBox::Icon icon;
+    QString icon;
     QStringList buttons;
     QString defaultButton;
 };
@@ -83,6 +94,14 @@ TEST_P(MessageBoxTable, ShowsAndAnswersLikeWindows) {
     EXPECT_EQ(seen.title, QStringLiteral("Mavrin"));
     EXPECT_EQ(seen.text, QString::fromUtf8("手詰まりです"));
     EXPECT_EQ(seen.icon, c.icon);
+    if (c.icon.isEmpty()) {
+        EXPECT_TRUE(seen.iconPixmap.isNull());
+    } else {
+        // Drawn for the box's scale: as many pixels as the logical size times the scale.
+        ASSERT_FALSE(seen.iconPixmap.isNull());
+        EXPECT_EQ(seen.iconPixmap.devicePixelRatio(), seen.boxScale);
+        EXPECT_EQ(seen.iconPixmap.width(), qCeil(seen.iconSide * seen.boxScale));
+    }
     EXPECT_EQ(seen.buttons, c.buttons);
     EXPECT_EQ(seen.defaultButton, c.defaultButton);
 }
@@ -93,19 +112,49 @@ const QStringList kYesNo{QStringLiteral("No"), QStringLiteral("Yes")};
 INSTANTIATE_TEST_SUITE_P(
     Cases, MessageBoxTable,
     ::testing::Values(
-        BoxCase{"information OK", mb::OKOnly + mb::Information, Qt::Key_Return, mb::OK, QMessageBox::Information,
+        BoxCase{"information OK", mb::OKOnly + mb::Information, Qt::Key_Return, mb::OK, QStringLiteral("information"),
                 kOk, QStringLiteral("OK")},
-        BoxCase{"critical OK, escape", mb::Critical, Qt::Key_Escape, mb::OK, QMessageBox::Critical, kOk,
+        BoxCase{"critical OK, escape", mb::Critical, Qt::Key_Escape, mb::OK, QStringLiteral("critical"), kOk,
                 QStringLiteral("OK")},
-        BoxCase{"exclamation", mb::Exclamation, Qt::Key_Return, mb::OK, QMessageBox::Warning, kOk,
+        BoxCase{"exclamation", mb::Exclamation, Qt::Key_Return, mb::OK, QStringLiteral("warning"), kOk,
                 QStringLiteral("OK")},
         BoxCase{"question, Enter takes Yes", mb::YesNo + mb::Question, Qt::Key_Return, mb::Yes,
-                QMessageBox::Question, kYesNo, QStringLiteral("Yes")},
+                QStringLiteral("question"), kYesNo, QStringLiteral("Yes")},
         BoxCase{"question, default No, Enter takes No", mb::YesNo + mb::Question + mb::DefaultButton2,
-                Qt::Key_Return, mb::No, QMessageBox::Question, kYesNo, QStringLiteral("No")},
-        BoxCase{"Escape is No", mb::YesNo + mb::Question, Qt::Key_Escape, mb::No, QMessageBox::Question, kYesNo,
+                Qt::Key_Return, mb::No, QStringLiteral("question"), kYesNo, QStringLiteral("No")},
+        BoxCase{"Escape is No", mb::YesNo + mb::Question, Qt::Key_Escape, mb::No, QStringLiteral("question"), kYesNo,
                 QStringLiteral("Yes")},
-        BoxCase{"no icon", mb::OKOnly, Qt::Key_Return, mb::OK, QMessageBox::NoIcon, kOk, QStringLiteral("OK")}));
+        BoxCase{"no icon", mb::OKOnly, Qt::Key_Return, mb::OK, QString(), kOk, QStringLiteral("OK")}));
+
+// The icons are drawn from their outlines at each scale, not blown up from a small picture.
+TEST(MessageBox, IconsAreSharpAtEveryScale) {
+    for (const char* kind : {"critical", "question", "warning", "information"}) {
+        SCOPED_TRACE(kind);
+        const QPixmap one = QtDialogs::iconPicture(QString::fromLatin1(kind), 32, 1.0);
+        const QPixmap two = QtDialogs::iconPicture(QString::fromLatin1(kind), 32, 2.0);
+        ASSERT_FALSE(one.isNull());
+        ASSERT_FALSE(two.isNull());
+        EXPECT_EQ(two.size(), QSize(64, 64));
+        EXPECT_EQ(two.devicePixelRatio(), 2.0);
+        const QImage a = one.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage b = two.toImage().convertToFormat(QImage::Format_ARGB32);
+        // Transparent corner, opaque middle of the sign.
+        EXPECT_EQ(qAlpha(b.pixel(1, 1)), 0);
+        EXPECT_EQ(qAlpha(b.pixel(32, 40)), 255);
+        // An edge is at most a pixel or two of blend at 64 px: count half-transparent pixels
+        // along the middle row; a 32-px picture stretched to 64 would blur each edge over ~4.
+        int blended = 0;
+        for (int x = 0; x < 64; ++x) {
+            const int alpha = qAlpha(b.pixel(x, 32));
+            if (alpha > 20 && alpha < 235) ++blended;
+        }
+        EXPECT_LE(blended, 4);
+        const QImage stretched = a.scaled(64, 64, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_NE(stretched, b);
+    }
+    EXPECT_TRUE(QtDialogs::iconPicture(QStringLiteral("nonesuch"), 32, 1.0).isNull());
+    EXPECT_TRUE(QtDialogs::iconPicture(QString(), 32, 1.0).isNull());
+}
 
 TEST(MessageBox, EmptyTitleIsMavrin) {
     QtDialogs dialogs;
@@ -126,10 +175,15 @@ TEST(MessageBox, CarriageReturnsBreakLines) {
 // Handles the next file dialog: records its filters and starting file, then picks file
 // (or cancels when file is empty).
 struct FileDialogSeen {
+    QRect geometry, screen;
+    QFileDialog::ViewMode view = QFileDialog::List;
+    int nameColumn = 0, longNameWidth = 0;
     QStringList filters;
     QStringList startFiles;
     QString title;
 };
+
+const QString kLongName = QStringLiteral("2026-08-14 Matterhorn from Zermatt at dawn.jpg");
 
 void answerNextFileDialog(const QString& file, FileDialogSeen& seen) {
     QTimer::singleShot(0, [file, &seen] {
@@ -137,6 +191,13 @@ void answerNextFileDialog(const QString& file, FileDialogSeen& seen) {
         if (!dlg) {
             answerNextFileDialog(file, seen);
             return;
+        }
+        seen.geometry = dlg->frameGeometry();
+        seen.screen = dlg->screen()->availableGeometry();
+        seen.view = dlg->viewMode();
+        if (auto* tree = dlg->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            seen.nameColumn = tree->header()->sectionSize(0);
+            seen.longNameWidth = tree->fontMetrics().horizontalAdvance(kLongName);
         }
         seen.filters = dlg->nameFilters();
         seen.startFiles = dlg->selectedFiles();
@@ -175,6 +236,18 @@ TEST_F(FileDialogTest, ChosenFileComesBackWithFiltersAndStartName) {
     EXPECT_EQ(seen.filters, (QStringList{QString::fromUtf8("INIﾌｧｲﾙ (*.ini)"), QString::fromUtf8("すべてのﾌｧｲﾙ (*.*)")}));
     EXPECT_EQ(seen.startFiles, QStringList{dir.file(QStringLiteral("Mavrin.ini"))});
     EXPECT_EQ(seen.title, QStringLiteral("Config"));
+}
+
+TEST_F(FileDialogTest, OpensInTheMiddleOfTheScreenWithRoomForLongNames) {
+    dir.write(kLongName, "x");
+    FileDialogSeen seen;
+    answerNextFileDialog(QString(), seen);
+    dialogs.openFile(request());
+    EXPECT_EQ(seen.view, QFileDialog::Detail);
+    EXPECT_TRUE(seen.screen.contains(seen.geometry)) << seen.geometry.x() << "," << seen.geometry.y();
+    EXPECT_LE((seen.geometry.center() - seen.screen.center()).manhattanLength(), 4);
+    EXPECT_GE(seen.geometry.width(), seen.screen.width() / 2);
+    EXPECT_GT(seen.nameColumn, seen.longNameWidth);
 }
 
 TEST_F(FileDialogTest, CancelGivesNothing) {
