@@ -6,6 +6,7 @@
 // medians printed. The sound is the start chime; "out" is when the output reports it playing.
 //
 //   mavrin_first_sound_bench [--runs N]
+#include "childprocess.h"
 #include "lazysound.h"
 #include "modules.h"
 
@@ -23,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,33 +69,16 @@ int child(const std::string& mode, int argc, char** argv) {
     return ms < 0 ? 4 : 0;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, int outFd) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        const int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(outFd >= 0 ? outFd : devnull, 1);
-        dup2(devnull, 2);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 int runQuiet(const std::vector<std::string>& argv) {
     int status = 0;
-    waitpid(spawn(argv, -1), &status, 0);
+    waitpid(spawnChild(argv), &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 double runChild(const std::string& self, const std::string& mode) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
-    const pid_t pid = spawn({self, "--child", mode}, fds[1]);
+    const pid_t pid = spawnChild({self, "--child", mode}, {}, {}, fds[1]);
     close(fds[1]);
     std::string out;
     char buf[64];
@@ -127,11 +109,10 @@ int main(int argc, char** argv) {
     setenv("PULSE_RUNTIME_PATH", (tmp + "/pulse").c_str(), 1);
     setenv("PULSE_STATE_PATH", (tmp + "/pulse-state").c_str(), 1);
     unsetenv("PULSE_SERVER");
-    const pid_t pulse = spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
+    const pid_t pulse = spawnChild({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
                                "--use-pid-file=no", "--disable-shm=yes", "-n",
                                "--load=module-null-sink sink_name=bench_null",
-                               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket},
-                              -1);
+                               "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket});
     setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
     bool up = false;
     for (int i = 0; i < 100 && !up; ++i) {

@@ -8,6 +8,8 @@
 // The program runs from a throw-away copy of its folder (the executable and the files the build
 // lays out beside it), with HOME and the XDG folders in a throw-away place too, so nothing of the
 // player's is read or written. Each program is killed after its memory is read.
+#include "childprocess.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -25,9 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,29 +62,6 @@ struct Sample {
     std::exit(1);
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-            const std::string& dir, int keepFd = -1) {
-    const pid_t pid = fork();
-    if (pid < 0) fail("fork failed");
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
-        const int devnull = open("/dev/null", O_RDWR);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        for (int fd = 3; fd < 256; ++fd)
-            if (fd != keepFd) close(fd);
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return pid;
-}
-
 void killAndReap(pid_t pid) {
     kill(pid, SIGKILL);
     int status = 0;
@@ -95,9 +72,9 @@ void killAndReap(pid_t pid) {
 std::pair<pid_t, std::string> startX() {
     int fds[2];
     if (pipe(fds) != 0) fail("pipe failed");
-    const pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"},
-                            {}, "", fds[1]);
+    const pid_t pid = spawnChild({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                                  "-nolisten", "tcp"},
+                                 {}, "", -1, fds[1]);
     close(fds[1]);
     std::string number;
     char c;
@@ -184,7 +161,7 @@ Sample measure(XWatch& x, const std::string& display, const std::string& exe, co
         {"QT_QPA_PLATFORM", "xcb"},
     };
     const Clock::time_point t0 = Clock::now();
-    const pid_t pid = spawn({exe}, env, dir.string());
+    const pid_t pid = spawnChild({exe}, env, dir.string());
     if (!x.waitMapped(t0 + std::chrono::seconds(30))) {
         killAndReap(pid);
         fail(exe + " showed no window within 30 s");

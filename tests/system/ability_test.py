@@ -28,12 +28,7 @@ def test(binary):
         s.start_program()
         wid = s.wait_window(h.TITLE_RE)
         # 環境設定(&O) → 前借り(&F): the queen's 4000 points may be borrowed.
-        s.focus(wid)
-        time.sleep(0.2)
-        s.key("alt+o")
-        time.sleep(0.6)
-        s.key("f")
-        time.sleep(0.3)
+        s.options_menu(wid, "f")
         s.click_start(wid)
         img, board, cells = h.wait_for_board(s, wid, rgb, "deal")
 

@@ -443,6 +443,15 @@ class Session:
         time.sleep(0.3)
         self.key(*keys)
 
+    def options_menu(self, main_wid, *keys):
+        """Opens 環境設定(&O) of the main window by keyboard and picks an item."""
+        self.focus(main_wid)
+        time.sleep(0.2)
+        self.key("alt+o")
+        time.sleep(0.6)
+        self.key(*keys)
+        time.sleep(0.3)
+
     def wait_exit(self, timeout=30):
         try:
             return self.program.wait(timeout)
