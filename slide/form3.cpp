@@ -215,6 +215,20 @@ void Form3::windowFit() {
     const double outerW = m_boardW + tw.xTw(2 * PuzzleView::kBorderPx);
     const double outerH = m_boardH + tw.yTw(2 * PuzzleView::kBorderPx);
     setInnerSizeTw(std::max(rowRight, outerW), m_boardTop + outerH);
+    keepOnScreen();
+}
+
+void Form3::keepOnScreen() {
+    // The window keeps its left and top as it grows, unless that would leave part of the board
+    // beyond the work area, where no piece could be reached: then it moves up and left by just
+    // as much (never past the work area's left or top).
+    const QRect work = m_p.screen->workAreaPx();
+    const QRect frame = frameGeometry();
+    const int dx = std::max(0, frame.right() - work.right());
+    const int dy = std::max(0, frame.bottom() - work.bottom());
+    if (dx == 0 && dy == 0) return;
+    move(pos() - QPoint(std::min(dx, std::max(0, frame.left() - work.left())),
+                        std::min(dy, std::max(0, frame.top() - work.top()))));
 }
 
 int Form3::zoomPercent() const { return slide::zoomFromBar(m_vscroll1->value()); }

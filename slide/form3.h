@@ -113,6 +113,7 @@ private:
     void setInnerSizeTw(double width, double height);
     // Title bar, frame and menu bar, the menu bar as high as it is at widthPx (it wraps when narrow).
     double frameHeightTw(int widthPx) const;
+    void keepOnScreen();
     void windowFit();
     void acceptZoom(int percent);
     void wholePicture();

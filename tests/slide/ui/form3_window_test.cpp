@@ -216,6 +216,23 @@ TEST_F(Form3Fixture, ClosingStoresGameNumAndTheZoomAndEndsTheProgram) {
     EXPECT_EQ(again.boardInnerTw(), QSize(5400, 4320));
 }
 
+TEST_F(Form3Fixture, AWindowThatGrowsPastTheWorkAreaMovesBackOntoIt) {
+    Form3& w = startPuzzle();
+    const QRect work = screen.workAreaPx();
+    // Near the bottom-right corner, a picture as large as the work area allows.
+    w.move(work.right() - w.frameGeometry().width() - 10, work.bottom() - w.frameGeometry().height() - 10);
+    const QPoint before = w.pos();
+    openThroughDialog(writeBmp("wide.bmp", blocks(900, 640, 4)));
+    const QRect frame = w.frameGeometry();
+    EXPECT_TRUE(work.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_LT(w.pos().x(), before.x());
+    EXPECT_LT(w.pos().y(), before.y());
+    // A small picture after it fits where the window is: the window stays put.
+    const QPoint placed = w.pos();
+    openThroughDialog(writeBmp("small.bmp", blocks(200, 160, 4)));
+    EXPECT_EQ(w.pos(), placed);
+}
+
 TEST_F(Form3Fixture, ARememberedZoomOutsideTheBoundsComesBackWithinThem) {
     writeBmp("photo.bmp", blocks(400, 320, 4));
     user.preset("Qel Tools", "Mavrin", "FName_15", dir.file("photo.bmp"));
