@@ -1,10 +1,14 @@
-// Checks that the pictures and the start chime are compiled in, render, and can be told apart.
+// Checks that the pictures and the start chime are compiled in, render, and can be told apart, and
+// that the start faces make a quiet background for the board.
 #include "assetpics.h"
+#include "colorpalette.h"
 
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPalette>
 #include <QPainter>
 #include <QtEndian>
 
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -280,6 +285,216 @@ TEST(StartButton, IdleAndRunningFacesDiffer)
     const QImage running = rendered(QStringLiteral("start_running"), QSize(36, 36));
     EXPECT_GT(shareDiffering(idle, running), 0.2);
 }
+
+// ---------------------------------------------------------------------------------------
+// With no background picture the board is drawn over one of the two start faces stretched to the
+// board. An emptied square must then never look like a tile, and the field must stay quiet.
+
+// Every colour a tile is likely to have: both built-in palettes, and the sixteen classic colours
+// most palettes players write for themselves are made of.
+std::vector<QRgb> tileColours()
+{
+    std::vector<QRgb> colours;
+    for (const tiles::ColorPalette& palette : {tiles::ColorPalette::vivid(), tiles::ColorPalette::pale()})
+        for (const tiles::PaletteEntry& e : palette.entries()) {
+            const int v = e.color;  // 0x00BBGGRR
+            colours.push_back(qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF));
+        }
+    for (QRgb c : {0x000000u, 0x800000u, 0x008000u, 0x808000u, 0x000080u, 0x800080u, 0x008080u, 0xC0C0C0u,
+                   0x808080u, 0xFF0000u, 0x00FF00u, 0xFFFF00u, 0x0000FFu, 0xFF00FFu, 0x00FFFFu, 0xFFFFFFu})
+        colours.push_back(c | 0xFF000000u);
+    return colours;
+}
+
+// How far (Euclidean, in RGB) a background pixel must stay from every tile colour. At 60 even a
+// neutral grey differs from the nearest grey tile by 35 on each channel, which a glance tells
+// apart on any screen; nearer than that a flat patch of background passes for a dim tile. The
+// classic greys (0, 128, 192, 255) leave only dark, muted tones this far from all of them, which
+// is what a quiet background should be made of anyway.
+constexpr double kTileDistance = 60.0;
+
+double rgbDistance(QRgb a, QRgb b)
+{
+    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return std::sqrt(double(dr * dr + dg * dg + db * db));
+}
+
+struct NearestTile {
+    double distance = 1e9;
+    QRgb tile = 0;
+};
+
+NearestTile nearestTile(QRgb pixel, const std::vector<QRgb>& tiles)
+{
+    NearestTile best;
+    for (QRgb t : tiles)
+        if (const double d = rgbDistance(pixel, t); d < best.distance)
+            best = {d, t};
+    return best;
+}
+
+double lumaOf(QRgb c)
+{
+    return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+}
+
+struct LumaSpread {
+    double sd = 0;
+    double range = 0;
+};
+
+LumaSpread lumaSpread(const std::vector<double>& values)
+{
+    LumaSpread s;
+    if (values.empty())
+        return s;
+    double sum = 0, sum2 = 0;
+    for (double v : values) {
+        sum += v;
+        sum2 += v * v;
+    }
+    const double mean = sum / values.size();
+    s.sd = std::sqrt(std::max(0.0, sum2 / values.size() - mean * mean));
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    s.range = *hi - *lo;
+    return s;
+}
+
+QString hexColour(QRgb c)
+{
+    return QStringLiteral("#%1").arg(c & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+}
+
+const char* const kStartFaces[] = {"start_idle", "start_running"};
+
+struct BoardCase {
+    const char* face;
+    QSize size;
+};
+
+std::vector<BoardCase> boardCases()
+{
+    // The background fills the window below the top bar: about square for a board wider than
+    // the top bar, wider than high when the top bar sets the width, and large on a big screen.
+    std::vector<BoardCase> cases;
+    for (const char* face : kStartFaces)
+        for (QSize size : {QSize(400, 400), QSize(600, 400), QSize(900, 860)})
+            cases.push_back({face, size});
+    return cases;
+}
+
+void PrintTo(const BoardCase& c, std::ostream* os)
+{
+    *os << c.face << " at " << c.size.width() << " x " << c.size.height();
+}
+
+class StartFaceBehindBoard : public ::testing::TestWithParam<BoardCase> {
+protected:
+    QImage face() const { return rendered(QString::fromLatin1(GetParam().face), GetParam().size); }
+    // What the player sees: the face painted over the window's own background.
+    static QImage shown(const QImage& face)
+    {
+        return over(face, QGuiApplication::palette().color(QPalette::Window));
+    }
+};
+
+// A see-through pixel would show the window's light grey, as near to the white tiles as can be.
+TEST_P(StartFaceBehindBoard, CoversTheBoardAndNeverLooksLikeATile)
+{
+    const QImage image = face();
+    ASSERT_EQ(image.size(), GetParam().size);
+    const QImage onScreen = shown(image);
+    const std::vector<QRgb> tiles = tileColours();
+    QHash<QRgb, NearestTile> seen;
+    NearestTile worst;
+    QPoint worstAt;
+    QRgb worstPixel = 0;
+    int seeThrough = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) < 255)
+                ++seeThrough;
+            const QRgb px = onScreen.pixel(x, y);
+            auto it = seen.find(px);
+            if (it == seen.end())
+                it = seen.insert(px, nearestTile(px, tiles));
+            if (it->distance < worst.distance) {
+                worst = *it;
+                worstAt = QPoint(x, y);
+                worstPixel = px;
+            }
+        }
+    EXPECT_EQ(seeThrough, 0) << "pixels not fully opaque";
+    EXPECT_GT(worst.distance, kTileDistance)
+        << "pixel " << worstAt.x() << "," << worstAt.y() << " " << hexColour(worstPixel).toStdString()
+        << " is " << worst.distance << " from the tile colour " << hexColour(worst.tile).toStdString();
+}
+
+// Gentle shading only: the disc, its rim and the mark are a few shades apart, not a picture
+// with bright and dark parts that draw the eye away from the tiles.
+TEST_P(StartFaceBehindBoard, ShadingStaysGentle)
+{
+    const QImage image = face();
+    ASSERT_FALSE(image.isNull());
+    const QImage onScreen = shown(image);
+    std::vector<double> luma;
+    luma.reserve(size_t(onScreen.width()) * onScreen.height());
+    for (int y = 0; y < onScreen.height(); ++y)
+        for (int x = 0; x < onScreen.width(); ++x)
+            luma.push_back(lumaOf(onScreen.pixel(x, y)));
+    const LumaSpread spread = lumaSpread(luma);
+    // At most a quarter of the scale from darkest to lightest, and most of it close to the mean.
+    EXPECT_LE(spread.range, 64.0);
+    EXPECT_LE(spread.sd, 16.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, StartFaceBehindBoard, ::testing::ValuesIn(boardCases()),
+                         [](const auto& info) {
+                             return std::string(info.param.face) + "_" + std::to_string(info.param.size.width()) +
+                                    "x" + std::to_string(info.param.size.height());
+                         });
+
+// The same faces on the button: the main window's 36 px and the puzzle window's 33 px.
+class StartFaceOnButton : public ::testing::TestWithParam<int> {};
+
+// Inside the disc the mark has to read: a tenth of the middle at least this far from another tenth.
+TEST_P(StartFaceOnButton, MarkStandsOutOnTheDisc)
+{
+    const int side = GetParam();
+    for (const char* name : kStartFaces) {
+        const QImage image = rendered(QString::fromLatin1(name), QSize(side, side));
+        ASSERT_FALSE(image.isNull()) << name;
+        const double r = side * 0.28, c = side / 2.0;
+        std::vector<double> middle;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                if (std::hypot(x + 0.5 - c, y + 0.5 - c) <= r)
+                    middle.push_back(lumaOf(image.pixel(x, y)));
+        std::sort(middle.begin(), middle.end());
+        const double low = middle[middle.size() / 10];
+        const double high = middle[middle.size() * 9 / 10];
+        EXPECT_GE(high - low, 28.0) << name << " at " << side << " px";
+    }
+}
+
+// Idle and running must be told apart at a glance: on average every pixel changes.
+TEST_P(StartFaceOnButton, IdleAndRunningDifferAllOver)
+{
+    const int side = GetParam();
+    const QImage idle = rendered(QStringLiteral("start_idle"), QSize(side, side));
+    const QImage running = rendered(QStringLiteral("start_running"), QSize(side, side));
+    ASSERT_FALSE(idle.isNull());
+    ASSERT_EQ(idle.size(), running.size());
+    double sum = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QRgb a = idle.pixel(x, y), b = running.pixel(x, y);
+            sum += (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))) / 3.0;
+        }
+    EXPECT_GE(sum / (side * side), 10.0) << "mean difference per pixel and channel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, StartFaceOnButton, ::testing::Values(36, 33));
 
 // ---------------------------------------------------------------------------------------
 
