@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     const QString svgDir = QString::fromLocal8Bit(argv[1]);
     const QString pngDir = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(pngDir);
-    const QRegularExpression spec(QStringLiteral("^([a-z0-9_]+):(\\d+)x(\\d+)$"));
+    const QRegularExpression pattern(QStringLiteral("^([a-z0-9_]+):(\\d+)x(\\d+)$"));
     for (int i = 3; i < argc; ++i) {
-        const auto m = spec.match(QString::fromLocal8Bit(argv[i]));
+        const auto m = pattern.match(QString::fromLocal8Bit(argv[i]));
         if (!m.hasMatch()) {
             std::fprintf(stderr, "render_pngs: bad picture %s\n", argv[i]);
             return 2;
