@@ -4,10 +4,7 @@
 
 #include <QMetaObject>
 
-HintSearch::HintSearch(QObject* parent) : QObject(parent) {
-    // Started once every member it uses exists.
-    m_thread = std::thread([this] { work(); });
-}
+HintSearch::HintSearch(QObject* parent) : QObject(parent) {}
 
 HintSearch::~HintSearch() {
     {
@@ -16,7 +13,7 @@ HintSearch::~HintSearch() {
         m_stop = true;
     }
     m_wake.notify_one();
-    m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
 }
 
 void HintSearch::request(const slide::PuzzleBoard& board) {
@@ -27,6 +24,8 @@ void HintSearch::request(const slide::PuzzleBoard& board) {
         return;
     }
     m_searching = true;
+    // The worker starts with the first search: a player who never asks for a hint has no thread.
+    if (!m_thread.joinable()) m_thread = std::thread([this] { work(); });
     {
         const std::lock_guard lock(m_mutex);
         m_job = board;
