@@ -576,7 +576,7 @@ TEST_F(Form2Test, TheRealBoxOffersRetryAndCancel)
     QtDialogs real;
     QStringList buttons;
     QString defaultButton, text, title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString icon;
     runEntryWith(real, r, [&](Form2& f) {
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -588,7 +588,7 @@ TEST_F(Form2Test, TheRealBoxOffersRetryAndCancel)
                 defaultButton = box->defaultButton()->text().remove(QLatin1Char('&'));
             text = box->text();
             title = box->windowTitle();
-            icon = box->icon();
+            icon = box->property("iconKind").toString();
             QTest::keyClick(box, Qt::Key_Escape);
         });
         QTest::keyClicks(text1(f), QStringLiteral("Ann"));
@@ -600,7 +600,7 @@ TEST_F(Form2Test, TheRealBoxOffersRetryAndCancel)
     EXPECT_EQ(defaultButton, QStringLiteral("Retry"));
     EXPECT_EQ(text, QStringLiteral("ハイスコアを保存できませんでした。\n") + datPath());
     EXPECT_EQ(title, QStringLiteral("Mavrin"));
-    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(icon, QStringLiteral("critical"));
     EXPECT_EQ(dir.read(QStringLiteral("Mavrin.dat")), kStoredTables);
 }
 

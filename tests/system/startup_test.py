@@ -48,10 +48,10 @@ def test(binary):
         frame_white = img.count(*region(h.SCORE_BOX), h.is_white) - whites
         h.check(frame_white >= 150, "score box has no white frame (%d px)" % frame_white)
 
-        # The start button's idle face is a coloured picture, not a grey blank.
+        # The start button's idle face is drawn, not a grey blank: its slate-blue disc shows.
         face = region(h.START_FACE)
-        vivid = img.count(*face, h.is_vivid)
-        h.check(vivid >= 200, "start face shows only %d coloured pixels" % vivid)
+        disc = img.count(*face, lambda c: c[2] - c[0] >= 40)
+        h.check(disc >= 200, "start face shows only %d pixels of its blue disc" % disc)
 
         # The time box: black background at the corners of five amber digits, nothing white.
         ix0, iy0, _, iy1 = h.SCORE_BOX_INNER
