@@ -1,15 +1,16 @@
-# make run: set up, build and start Mavrin.  make test: set up, build and run every test,
-# then the tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# make run: set up, build and start Mavrin.  make test: set up, build the test tree and run every
+# test in it.
 BUILD ?= build
-SAN ?= build-san
+TESTS ?= build-test
 PREFIX ?= /usr/local
-.PHONY: setup build run test test-plain test-sanitized bench fuzz clean install
+.PHONY: setup build run test bench fuzz clean install
 
 setup:
 	@bash scripts/setup.sh
 
+# The program as it ships: optimised, no tests (the benchmarks are built here too).
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVRIN_TESTS=OFF
 
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -17,17 +18,14 @@ build: setup $(BUILD)/build.ninja
 run: build
 	$(BUILD)/mavrin
 
-test: test-plain test-sanitized
+# One test tree, built once with AddressSanitizer and UndefinedBehaviorSanitizer: the unit and
+# window tests, and the system tests driving its program under Xvfb. Two jobs at a time.
+$(TESTS)/build.ninja:
+	cmake -S . -B $(TESTS) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVRIN_SANITIZE=ON -DMAVRIN_BENCH=OFF
 
-test-plain: build
-	cd $(BUILD) && ctest --output-on-failure --timeout 600
-
-# Everything but the system tests (those drive the plain build's program under Xvfb).
-test-sanitized: setup
-	cmake -S . -B $(SAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMAVRIN_SANITIZE=ON -DMAVRIN_BENCH=OFF
-	cmake --build $(SAN)
-	cd $(SAN) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure --timeout 900 -LE system
+test: setup $(TESTS)/build.ninja
+	cmake --build $(TESTS)
+	cd $(TESTS) && ctest --output-on-failure --timeout 900 -j2
 
 # make install [PREFIX=/usr/local] [DESTDIR=/staging]: the program, its menu entry and icon,
 # and the default theme under $(DESTDIR)$(PREFIX).
@@ -47,4 +45,4 @@ fuzz: setup
 	@bash scripts/fuzz.sh
 
 clean:
-	rm -rf $(BUILD) $(SAN) build-fuzz
+	rm -rf $(BUILD) $(TESTS) build-fuzz

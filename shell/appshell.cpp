@@ -106,7 +106,8 @@ void AppShell::shutDown() {
         gameStored = m_p.user->saveMany(kApp, kSection, values);
         m_form3->closeStored();
     } else {
-        // The puzzle window has stored its own keys as it closed.
+        // The puzzle window was shown last and has just closed: its keys join the same replace.
+        for (auto& v : m_form3->closingSettings(true)) values.push_back(std::move(v));
         gameStored = m_p.user->saveMany(kApp, kSection, values);
         m_form3->hide();
     }

@@ -557,8 +557,11 @@ void Form3::closeEvent(QCloseEvent* e) {
     const bool shown = isVisible();
     m_timer1->stop();
     m_timer2->stop();
-    // Both keys in one replace of the shared file, so a kill never leaves one without the other.
-    if (!m_storedByShell) m_p.user->saveMany(kApp, kSection, closingSettings(shown));
+    // Closing the shown puzzle window ends the program: the shell's shut-down then stores these
+    // keys with all the others in one replace of the shared file, so a kill leaves either the old
+    // file or the new one. On its own the window stores both its keys in one replace.
+    const bool shellStores = m_storedByShell || (shown && m_onClosedWhileVisible);
+    if (!shellStores) m_p.user->saveMany(kApp, kSection, closingSettings(shown));
     if (shown && m_onClosedWhileVisible) m_onClosedWhileVisible();
     e->accept();
 }

@@ -8,6 +8,7 @@
 #include "startface.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -222,6 +223,24 @@ TEST_F(Form1Fixture, PuzzleShownLastStartsWithThePuzzleAndKeepsIt) {
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "1");
     EXPECT_EQ(shared("O_Mode"), "0");
+}
+
+TEST_F(Form1Fixture, LeavingFromThePuzzleStoresEveryPerUserKeyInOneReplace) {
+    user.preset("Qel Tools", "Mavrin", "Game_Num", "1");
+    start();
+    ASSERT_TRUE(form3().isVisible());
+    user.saves.clear();
+    user.batches.clear();
+    form3().close();
+    QTest::qWait(250);
+    // One replace of the per-user file, never the puzzle's keys first and the others after.
+    ASSERT_EQ(user.batches.size(), 1u);
+    std::vector<QString> keys;
+    for (const MemoryUserSettings::Save& save : user.batches[0]) keys.push_back(save.key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<QString>{"Game_Num", "Preview", "Symbols", "VS_Value"}));
+    EXPECT_EQ(user.saves.size(), 4u);
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "1");
 }
 
 TEST_F(Form1Fixture, SwitchingToThePuzzleHidesTheMainWindow) {

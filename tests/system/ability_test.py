@@ -39,19 +39,16 @@ def test(binary):
         tx, ty = board.sample_point(target, inset=2)
         qx, qy = board.sample_point(QUEEN, inset=2)
 
-        def framed():
-            shot = s.screenshot("framed")
-            return shot.px(tx, ty) == (255, 0, 0) and shot.px(qx, qy) == (0, 0, 255)
-        h.wait_until("a red frame at target %d and a blue one at the queen" % target, framed, 10, 0.3)
+        s.poll_screen("framed", lambda shot: shot.px(tx, ty) == (255, 0, 0) and shot.px(qx, qy) == (0, 0, 255),
+                      what="a red frame at target %d and a blue one at the queen" % target)
 
         s.click(*board.centre(target))
 
-        def swapped():
-            shot = s.screenshot("swapped")
+        def swapped(shot):
             now = h.read_cells(shot, board)
             return (now[QUEEN] == cells[target] and now[target] == cells[QUEEN]
                     and shot.px(tx, ty) != (255, 0, 0)) and now
-        now = h.wait_until("the queen's and the target's colours to swap", swapped, 10, 0.3)
+        now = s.poll_screen("swapped", swapped, what="the queen's and the target's colours to swap")
         others = [i for i in range(121) if i not in (QUEEN, target) and now[i] != cells[i]]
         h.check(not others, "other squares changed colour too: %s" % others[:10])
 

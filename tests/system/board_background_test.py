@@ -87,16 +87,15 @@ def play_one_deal(s, wid, rgb, deal_no):
         expected = after_removal(cells, side, group)
         s.click(*board.centre(clicked), double=True)
 
-        def settled():
+        def settled(shot):
             # Every tile where it should be, and no tile left where a square has just been emptied
             # (what shows there instead is judged below, once the board has settled).
-            shot = s.screenshot("deal-%d-removal-%d" % (deal_no, step))
             seen = [shot.px(*board.sample_point(i)) for i in range(side * side)]
             ok = all(seen[i] == c if c is not None else cells[i] is None or seen[i] != cells[i]
                      for i, c in enumerate(expected))
             return shot if ok else None
-        img = h.wait_until("the board after removing the group at cell %d (%d squares)" % (clicked, len(group)),
-                           settled, 15, 0.4)
+        img = s.poll_screen("deal-%d-removal-%d" % (deal_no, step), settled, 15,
+                            what="the board after removing the group at cell %d (%d squares)" % (clicked, len(group)))
         cells = expected
 
     emptied = [i for i, c in enumerate(cells) if c is None]

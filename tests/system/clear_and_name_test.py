@@ -42,12 +42,16 @@ def test(binary):
         s.click(*board.centre(60), double=True)
         dlg = s.wait_window(DIALOG, 20)
         cleared_at = time.monotonic()
-        img = s.screenshot("entry-form")
-        (dx, dy, dw, dh), _ = dialog_image(s, img, dlg)
-        blue = img.count(dx, dy, dx + dw - 1, dy + dh - 1, is_notice_blue)
-        h.check(blue >= 500, "the entry form shows no blue rank notice (%d blue pixels)" % blue)
-        lettering = img.count(dx, dy, dx + dw - 1, dy + dh - 1, lambda c: c == rgb[0])
-        h.check(lettering >= 50, "the rank notice is not written in the palette's colour 2 (%d px)" % lettering)
+
+        def entry_form(img):
+            (dx, dy, dw, dh), _ = dialog_image(s, img, dlg)
+            blue = img.count(dx, dy, dx + dw - 1, dy + dh - 1, is_notice_blue)
+            h.check(blue >= 500, "the entry form shows no blue rank notice (%d blue pixels)" % blue)
+            lettering = img.count(dx, dy, dx + dw - 1, dy + dh - 1, lambda c: c == rgb[0])
+            h.check(lettering >= 50, "the rank notice is not written in the palette's colour 2 (%d px)" % lettering)
+            return img
+        img = s.poll_screen("entry-form", entry_form)
+        dx, dy, dw, dh = s.geometry(dlg)
         h.check(not os.path.exists(dat), "Mavrin.dat was written before a name was given")
 
         # Modal: the start button of the main window is dead while the form is up.
@@ -56,24 +60,26 @@ def test(binary):
         mx, my, mw, mh = s.geometry(main_wid)
         cx, cy = s.main_client_origin(img, main_wid)
         s.click(cx + (h.START_FACE[0] + h.START_FACE[2]) // 2, cy + (h.START_FACE[1] + h.START_FACE[3]) // 2)
-        time.sleep(2.0)
-        img = s.screenshot("start-while-modal")
         above_dialog = dy - 1 if dy > cy + 100 else my + mh - 1
-        squares = img.count(mx, cy + 40, mx + mw - 1, above_dialog, lambda c: c == rgb[0])
-        h.check(squares < 1000, "the start button dealt a new board while the High Score window was open "
-                "(%d square pixels)" % squares)
-        h.check(s.find_windows(DIALOG), "the High Score window went away on a click in the main window")
+
+        def dealt(img):
+            squares = img.count(mx, cy + 40, mx + mw - 1, above_dialog, lambda c: c == rgb[0])
+            if squares >= 1000:
+                return ("the start button dealt a new board while the High Score window was open "
+                        "(%d square pixels)" % squares)
+            if not s.find_windows(DIALOG):
+                return "the High Score window went away on a click in the main window"
+            return None
+        # A deal shows its first squares within a second; watch twice that long.
+        s.watch_screen("start-while-modal", dealt, 2.0)
 
         s.focus(dlg)
-        time.sleep(0.2)
         s.type_text(NAME)
-        s.key("Return")      # only moves the focus to OK
-        time.sleep(0.5)
-        h.check(not os.path.exists(dat), "Enter in the name box stored the tables")
-        s.key("space")       # presses OK
+        # Enter in the name box only moves the focus to OK, and Space then presses OK. Had Enter
+        # stored the tables, OK would already read Close, and Space would close the form.
+        s.key("Return", "space")
         h.wait_until("Mavrin.dat with the name", lambda: os.path.exists(dat) and NAME in open(dat, "rb").read().decode("cp932", "replace"), 10)
-        time.sleep(0.5)
-        img = s.screenshot("after-ok")
+        img = s.settled_screen("after-ok", s.geometry(dlg))
         h.check(s.find_windows(DIALOG), "the High Score window closed on OK instead of offering Close")
         _, entry_rows = dialog_image(s, img, dlg)
         s.key("space")       # the same button, now Close
@@ -107,18 +113,20 @@ def test(binary):
         main_wid = s.wait_window(h.TITLE_RE)
         s.menu(main_wid, "h")
         dlg = s.wait_window(DIALOG, 15)
-        time.sleep(0.5)
-        img = s.screenshot("view-form")
-        (dx, dy, dw, dh), view_rows = dialog_image(s, img, dlg)
-        blue = img.count(dx, dy, dx + dw - 1, dy + dh - 1, is_notice_blue)
-        h.check(blue == 0, "the view form shows a rank notice (%d blue pixels)" % blue)
-        whites = img.count(dx, dy, dx + dw - 1, dy + dh - 1, h.is_white)
-        h.check(whites >= 0.3 * dw * dh, "the view form shows no white tables (%d white pixels)" % whites)
-        # The two tables, read from the file, look exactly as they did with the name just entered.
         table_rows = 135  # the designed table height, 2025 twips, at 96 dpi
-        h.check(len(entry_rows) > table_rows and len(view_rows) > table_rows
-                and entry_rows[:table_rows] == view_rows[:table_rows],
-                "the view form's tables differ from those shown after the name was entered")
+
+        def view_form(img):
+            (dx, dy, dw, dh), view_rows = dialog_image(s, img, dlg)
+            blue = img.count(dx, dy, dx + dw - 1, dy + dh - 1, is_notice_blue)
+            h.check(blue == 0, "the view form shows a rank notice (%d blue pixels)" % blue)
+            whites = img.count(dx, dy, dx + dw - 1, dy + dh - 1, h.is_white)
+            h.check(whites >= 0.3 * dw * dh, "the view form shows no white tables (%d white pixels)" % whites)
+            # The two tables, read from the file, look exactly as they did with the name just entered.
+            h.check(len(entry_rows) > table_rows and len(view_rows) > table_rows
+                    and entry_rows[:table_rows] == view_rows[:table_rows],
+                    "the view form's tables differ from those shown after the name was entered")
+            return True
+        s.poll_screen("view-form", view_form)
         s.focus(dlg)
         s.key("space")
         s.wait_no_window(DIALOG)

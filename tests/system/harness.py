@@ -23,6 +23,9 @@ START_FACE = (197, 3, 232, 38)
 TIME_BOX_X0 = 233
 
 
+# What AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer print when they find a fault.
+SANITIZER_RE = re.compile(r"ERROR: (?:Address|Leak)Sanitizer|: runtime error: |SUMMARY: UndefinedBehaviorSanitizer")
+
 SKIP = 77  # CTest reports the test as skipped, not passed
 X_TOOLS = ("Xvfb", "xdotool", "import")
 AUDIO_TOOLS = ("pulseaudio", "pactl", "parec", "sox")
@@ -274,6 +277,7 @@ class Session:
         for label, proc in reversed(self.procs):
             self._stop(proc)
         self.procs = []
+        reports = self.sanitizer_reports()
         # Keep the logs and recordings beside the screenshots for a look after a failure.
         for entry in os.listdir(self.tmp):
             if entry.endswith((".log", ".wav")) and not entry.startswith("tone"):
@@ -282,7 +286,26 @@ class Session:
             if os.path.isfile(os.path.join(self.prog_dir, entry)):
                 shutil.copy2(os.path.join(self.prog_dir, entry), self.shots)
         shutil.rmtree(self.tmp, ignore_errors=True)
+        if reports:
+            # The program under test is built with AddressSanitizer and UndefinedBehaviorSanitizer:
+            # a report in its log fails the test even where the screen looked right.
+            if exc_type is None:
+                raise TestFailure("the sanitizers reported faults of the program:\n" + reports)
+            print("the sanitizers reported faults of the program:\n" + reports, file=sys.stderr)
         return False
+
+    def sanitizer_reports(self):
+        """The sanitizer reports in the logs of the programs this session started, or ""."""
+        found = []
+        for entry in sorted(os.listdir(self.tmp)) if os.path.isdir(self.tmp) else ():
+            if not entry.endswith(".log"):
+                continue
+            with open(os.path.join(self.tmp, entry), "rb") as f:
+                text = f.read().decode("utf-8", "replace")
+            for m in SANITIZER_RE.finditer(text):
+                # The report with a few frames of its stack.
+                found.append("%s: %s" % (entry, text[m.start():m.start() + 1500]))
+        return "\n".join(found)
 
     def _spawn(self, label, argv, env, **kw):
         log = open(os.path.join(self.tmp, label + ".log"), "ab")
@@ -391,14 +414,18 @@ class Session:
                                    cwd=cwd or self.prog_dir)
         return self.program
 
+    def check_program_alive(self):
+        check(self.program is None or self.program.poll() is None,
+              "the program ended early (%s):\n%s" % (self.program and self.program.returncode,
+                                                      self.log_text("mavrin")))
+
     def find_windows(self, name_regex):
         res = self.xdotool("search", "--onlyvisible", "--name", name_regex, check_rc=False)
         return [int(w) for w in res.stdout.split()]
 
     def wait_window(self, name_regex, timeout=30):
         def found():
-            check(self.program is None or self.program.poll() is None,
-                  "the program ended early (%s):\n%s" % (self.program.returncode, self.log_text("mavrin")))
+            self.check_program_alive()
             wins = self.find_windows(name_regex)
             return wins[0] if wins else None
         return wait_until("a window named /%s/" % name_regex, found, timeout)
@@ -419,38 +446,48 @@ class Session:
         self.xdotool("windowfocus", "--sync", wid)
 
     def click(self, x, y, button=1, double=False):
-        """Clicks at screen position x, y."""
+        """Clicks at screen position x, y (the pointer is there before the button goes down)."""
         self.xdotool("mousemove", "--sync", x, y)
-        time.sleep(0.1)
         if double:
             self.xdotool("click", "--repeat", 2, "--delay", 80, button)
         else:
             self.xdotool("click", button)
 
     def key(self, *keys):
+        """Sends keys to the window that has the focus; the X server keeps their order."""
         for k in keys:
-            self.xdotool("key", "--delay", 60, k)
-            time.sleep(0.15)
+            self.xdotool("key", k)
 
     def type_text(self, text):
-        self.xdotool("type", "--delay", 80, text)
+        self.xdotool("type", "--delay", 30, text)
+
+    def visible_windows(self):
+        res = self.xdotool("search", "--onlyvisible", "--classname", ".*", check_rc=False)
+        return {int(w) for w in res.stdout.split()}
+
+    def open_menu(self, wid, key):
+        """Gives window wid the focus, opens one of its menus by key (alt+e) and waits until the
+        menu's popup shows; returns the popup's windows."""
+        self.focus(wid)
+        before = self.visible_windows()
+        self.xdotool("key", key)
+        return wait_until("the menu opened by %s" % key, lambda: self.visible_windows() - before, 10, 0.05)
+
+    def pick_from_menu(self, wid, menu_key, *keys):
+        """Opens a menu of window wid and picks an item by its keys; waits until the menu is closed,
+        so the next click or key reaches the window (or the dialog the item opens)."""
+        popup = self.open_menu(wid, menu_key)
+        self.key(*keys)
+        wait_until("the menu to close after %s" % "+".join(keys),
+                   lambda: not (self.visible_windows() & popup), 10, 0.05)
 
     def menu(self, main_wid, *keys):
-        """Opens the game menu of the main window by keyboard and picks an item."""
-        self.focus(main_wid)
-        time.sleep(0.2)
-        self.key("alt+e")
-        time.sleep(0.3)
-        self.key(*keys)
+        """Picks an item of the main window's game menu 操作(&E) by keyboard."""
+        self.pick_from_menu(main_wid, "alt+e", *keys)
 
     def options_menu(self, main_wid, *keys):
-        """Opens 環境設定(&O) of the main window by keyboard and picks an item."""
-        self.focus(main_wid)
-        time.sleep(0.2)
-        self.key("alt+o")
-        time.sleep(0.6)
-        self.key(*keys)
-        time.sleep(0.3)
+        """Picks an item of the main window's 環境設定(&O) by keyboard."""
+        self.pick_from_menu(main_wid, "alt+o", *keys)
 
     def wait_exit(self, timeout=30):
         try:
@@ -464,13 +501,68 @@ class Session:
         self.shot_no += 1
         img.save_png(os.path.join(self.shots, "%02d-%s.png" % (self.shot_no, label)))
 
-    def screenshot(self, label):
+    def screenshot(self, label, save=True):
         res = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
                              capture_output=True, timeout=30, stdin=subprocess.DEVNULL)
         check(res.returncode == 0, "screenshot failed: %s" % res.stderr.decode(errors="replace"))
         img = Image.from_ppm(res.stdout)
+        if save:
+            self.save_shot(img, label)
+        return img
+
+    def poll_screen(self, label, look, timeout=10, interval=0.25, what=None):
+        """Takes screenshots until look(img) returns a true value, and returns it.
+
+        The screen shows what the program has drawn so far, and a busy machine draws late: a check
+        that looks at the screen waits for what it expects until the deadline, and only then
+        reports what the last screenshot showed (look's TestFailure, or `what` it waited for).
+        The last screenshot is kept under `label`."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.check_program_alive()
+            img = self.screenshot(label, save=False)
+            failure = None
+            try:
+                value = look(img)
+            except TestFailure as e:
+                value, failure = None, e
+            if value:
+                self.save_shot(img, label)
+                return value
+            if time.monotonic() >= deadline:
+                self.save_shot(img, label)
+                if failure is not None:
+                    raise failure
+                raise TestFailure("timed out after %.0f s waiting for %s" % (timeout, what or label))
+            time.sleep(interval)
+
+    def watch_screen(self, label, fault, seconds):
+        """Takes screenshots for the given seconds and fails at the first on which fault(img)
+        returns a text: for what must not happen, which no single late screenshot can show."""
+        end = time.monotonic() + seconds
+        img = None
+        while img is None or time.monotonic() < end:
+            img = self.screenshot(label, save=False)
+            found = fault(img)
+            if found:
+                self.save_shot(img, label)
+                raise TestFailure(found)
+            time.sleep(0.2)
         self.save_shot(img, label)
         return img
+
+    def settled_screen(self, label, box, timeout=10):
+        """Waits until the pixels of box (x, y, w, h) are the same on two screenshots in a row,
+        and returns the second: a window that has finished drawing what it was asked to."""
+        x, y, w, hgt = box
+        last = [None]
+
+        def same(img):
+            rows = [img.rgb[((y + r) * img.width + x) * 3:((y + r) * img.width + x + w) * 3] for r in range(hgt)]
+            still = rows == last[0]
+            last[0] = rows
+            return img if still else None
+        return self.poll_screen(label, same, timeout, 0.3, what="the window at %s to settle" % (box,))
 
     # -- the main window's client area
 
@@ -489,8 +581,7 @@ class Session:
         return wx, self.client_top(img, wx, wy, ww, wh)
 
     def click_start(self, wid):
-        img = self.screenshot("before-start")
-        cx, cy = self.main_client_origin(img, wid)
+        cx, cy = self.poll_screen("before-start", lambda img: self.main_client_origin(img, wid))
         self.click(cx + (START_FACE[0] + START_FACE[2]) // 2, cy + (START_FACE[1] + START_FACE[3]) // 2)
 
 
@@ -543,11 +634,14 @@ def wait_for_board(session, wid, palette_rgb, label, timeout=40):
     state = {}
 
     def revealed():
-        img = session.screenshot(label)
+        img = session.screenshot(label, save=False)
         wx, wy, ww, wh = session.geometry(wid)
         if wh < 300:
             return None
-        cx, cy = wx, Session.client_top(img, wx, wy, ww, wh)
+        try:
+            cx, cy = wx, Session.client_top(img, wx, wy, ww, wh)
+        except TestFailure:
+            return None    # not drawn yet
         board = find_board(img, (cx, cy + START_FACE[3] + 1, wx + ww - 1, wy + wh - 1), palette_rgb)
         if board is None:
             return None
@@ -561,7 +655,7 @@ def wait_for_board(session, wid, palette_rgb, label, timeout=40):
         return all(c in palette_rgb for c in cells)
 
     try:
-        wait_until("the dealt board", revealed, timeout, 0.5)
+        wait_until("the dealt board", revealed, timeout, 0.25)
     except TestFailure:
         if "board" in state and "cells" not in state:
             b = state["board"]
@@ -572,6 +666,9 @@ def wait_for_board(session, wid, palette_rgb, label, timeout=40):
             raise TestFailure("the board never showed only palette colours; cells off the palette "
                               "(index, rgb): %s" % bad[:20])
         raise
+    finally:
+        if "img" in state:
+            session.save_shot(state["img"], label)
     return state["img"], state["board"], state["cells"]
 
 

@@ -89,15 +89,12 @@ def test(binary, cmake):
         s.click(*board.centre(60), double=True)
         dlg = s.wait_window(DIALOG, 20)
         s.focus(dlg)
-        time.sleep(0.2)
         s.type_text(NAME)
         s.key("Return")      # moves the focus to OK
-        time.sleep(0.5)
         s.key("space")       # OK: the tables are stored
         dat = os.path.join(user_dir, "Mavrin.dat")
         h.wait_until("Mavrin.dat in the per-user folder",
                      lambda: os.path.exists(dat) and NAME.encode() in open(dat, "rb").read(), 10)
-        time.sleep(0.5)
         s.key("space")       # Close
         s.wait_no_window(DIALOG)
         s.menu(wid, "x")

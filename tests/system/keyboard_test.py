@@ -2,7 +2,6 @@
 # a group of one colour and Space removes it; the squares go from the screen.
 import os
 import sys
-import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -26,11 +25,7 @@ def test(binary):
         rgb = h.use_test_palette(s)
         s.start_program()
         wid = s.wait_window(h.TITLE_RE)
-        s.focus(wid)
-        time.sleep(0.2)
-        s.key("alt+e")
-        time.sleep(0.3)
-        s.key("s")   # ｽﾀｰﾄ(&S): a deal from the keyboard as well
+        s.menu(wid, "s")   # ｽﾀｰﾄ(&S): a deal from the keyboard as well
         img, board, cells = h.wait_for_board(s, wid, rgb, "deal")
         target = group_cell(cells)
         h.check(target is not None, "no group on the dealt board")
@@ -39,16 +34,12 @@ def test(binary):
         keys = ["Right"]   # the first key shows the cursor at the bottom-left tile
         tr, tc = divmod(target, SIDE)
         keys += ["Up"] * (row - tr) + ["Right"] * (tc - col)
-        for k in keys:
-            s.xdotool("key", k)
-        time.sleep(0.3)
-        s.xdotool("key", "space")
+        s.key(*keys, "space")
 
-        def removed():
-            shot = s.screenshot("after")
+        def removed(shot):
             now = h.read_cells(shot, board)
             return now[target] not in rgb or now[target] != cells[target] and now
-        h.wait_until("the group under the cursor to go", removed, 10, 0.4)
+        s.poll_screen("after", removed, what="the group under the cursor to go")
         s.menu(wid, "x")
         s.wait_exit()
 

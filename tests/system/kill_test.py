@@ -1,5 +1,7 @@
-# Killing the program with SIGKILL at random moments while it stores its files: every file left
-# behind is the old one or the new one, byte for byte, never a mix or a half.
+# Killing the program with SIGKILL while it stores its files: every file left behind is the old
+# one or the new one, byte for byte, never a mix or a half. Each kill is aimed at a write: the
+# test watches for the new copy a store opens beside its file, and kills at a moment from then
+# until a little past the moment the file is replaced.
 import os
 import random
 import signal
@@ -11,8 +13,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 
-PROGRAM_KILLS = 100
-STORE_KILLS = 100
+KILLS = 30          # per store; at least a fifth of them leave the old file, and a fifth the new one
 
 
 def filler(kind, size):
@@ -29,117 +30,199 @@ def read(path):
         return None
 
 
-def check_old_or_new(files, old, new, when, seen):
-    for path in files:
+def temporaries(path):
+    folder, name = os.path.split(path)
+    try:
+        return [e for e in os.listdir(folder) if e.startswith(name + ".")]
+    except FileNotFoundError:
+        return []
+
+
+def writing_beside(pid, path):
+    """Whether process pid holds a file open in the folder of path, other than path itself: the new
+    copy a store writes (unnamed until it is complete, or under a temporary name)."""
+    folder = os.path.dirname(path) + "/"
+    fds = "/proc/%d/fd" % pid
+    try:
+        entries = os.listdir(fds)
+    except OSError:
+        return False
+    for fd in entries:
+        try:
+            link = os.readlink(os.path.join(fds, fd))
+        except OSError:
+            continue
+        if link.startswith(folder) and link != path:
+            return True
+    return False
+
+
+def inode(path):
+    try:
+        return os.stat(path).st_ino
+    except FileNotFoundError:
+        return None
+
+
+def restore(old):
+    for path, data in old.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        for e in temporaries(path):
+            os.remove(os.path.join(os.path.dirname(path), e))
+        if data is None:
+            if os.path.exists(path):
+                os.remove(path)
+        else:
+            with open(path, "wb") as f:
+                f.write(data)
+
+
+def check_old_or_new(old, new, when):
+    for path in old:
         now = read(path)
         h.check(now in (old[path], new[path]),
                 "%s: %s is neither the old nor the new file (%s bytes; old %s, new %s)"
                 % (when, os.path.basename(path), None if now is None else len(now),
                    None if old[path] is None else len(old[path]), None if new[path] is None else len(new[path])))
-        seen[now == new[path]] += 1
-        # A kill in the middle of a write may leave the unfinished temporary copy beside the
-        # file (nothing can remove it); the file itself is whole. Clear it for the next round.
-        for e in os.listdir(os.path.dirname(path)):
-            if e.startswith(os.path.basename(path) + "."):
-                os.remove(os.path.join(os.path.dirname(path), e))
 
 
-def program_kills(s):
-    """The real program: the options and the game last shown are stored when the window closes."""
+class Store:
+    """One store under test: how to make the process that stores, and the files it may change."""
+
+    def __init__(self, name, old, target, launch, finish):
+        self.name, self.old, self.target = name, old, target
+        self.launch = launch    # restores nothing; returns the process, the store under way
+        self.finish = finish    # after an undisturbed store: waits for the process to end well
+
+    def watch(self, proc, before, timeout=20):
+        """Waits for the target's write: returns the moments the new copy was opened (None when it
+        came and went unseen) and the file was replaced."""
+        deadline = time.monotonic() + timeout
+        opened = None
+        while time.monotonic() < deadline:
+            if opened is None and writing_beside(proc.pid, self.target):
+                opened = time.monotonic()
+            if inode(self.target) != before:
+                return opened, time.monotonic()
+            h.check(proc.poll() is None or inode(self.target) != before,
+                    "%s: the process ended (%s) without replacing %s" % (self.name, proc.poll(), self.target))
+        raise h.TestFailure("%s: %s was not replaced within %d s" % (self.name, self.target, timeout))
+
+    def calibrate(self):
+        restore(self.old)
+        before = inode(self.target)
+        proc = self.launch()
+        opened, replaced = self.watch(proc, before)
+        self.finish(proc)
+        new = {p: read(p) for p in self.old}
+        h.check(new[self.target] != self.old[self.target], "%s did not change %s" % (self.name, self.target))
+        # The write lasts from the copy's opening to the replace; a fast one may slip between
+        # two looks, and then counts as a millisecond.
+        took = replaced - opened if opened is not None else 0.001
+        return new, max(took, 0.001)
+
+    def kill_at(self, proc, before, delay, timeout=20):
+        """Kills proc `delay` seconds after the target's new copy is opened (or at once when the file
+        is replaced, should the copy come and go unseen)."""
+        deadline = time.monotonic() + timeout
+        while not writing_beside(proc.pid, self.target) and inode(self.target) == before:
+            h.check(time.monotonic() < deadline and proc.poll() is None,
+                    "%s: no write of %s began (process status %s)" % (self.name, self.target, proc.poll()))
+        if inode(self.target) == before:
+            end = time.monotonic() + delay
+            while time.monotonic() < end:
+                pass    # a busy wait: sleep() is too coarse for a write of a millisecond
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait(10)
+
+    def run(self, rng, kills=KILLS):
+        new, took = self.calibrate()
+        seen = {False: 0, True: 0}
+        estimate = took
+        for n in range(kills):
+            restore(self.old)
+            before = inode(self.target)
+            proc = self.launch()
+            # Every other kill is aimed within the write as long as it is thought to last, the
+            # others within as long again after it. A write takes longer or shorter from run to
+            # run (more so on a busy machine): a kill that meant to fall inside the write and
+            # found the file replaced shortens the estimate, one that meant to fall after it and
+            # found the old file lengthens it.
+            inside = n % 2 == 0
+            self.kill_at(proc, before, estimate * (rng.random() + (0 if inside else 1)))
+            check_old_or_new(self.old, new, "%s, kill %d" % (self.name, n))
+            replaced = read(self.target) == new[self.target]
+            seen[replaced] += 1
+            if inside and replaced:
+                estimate *= 0.7
+            elif not inside and not replaced:
+                estimate *= 1.4
+        # The kills fell during the write as well as after it, not all on one side of the replace.
+        least = kills // 5
+        h.check(seen[False] >= least and seen[True] >= least,
+                "%s: kills all on one side of the replace of %s: %d old, %d new (the write took %.2f ms)"
+                % (self.name, os.path.basename(self.target), seen[False], seen[True], took * 1000))
+        print("%s: the write of %s took %.2f ms; %d kills left the old file, %d the new one"
+              % (self.name, os.path.basename(self.target), took * 1000, seen[False], seen[True]))
+
+
+def exit_stores(s):
+    """The real program: its options and the per-user keys are stored when a window closes."""
     shared = os.path.join(s.prog_dir, "QelWin32.ini")
     user = os.path.join(s.config_home, "Qel Tools", "Qel Tools.ini")
-    os.makedirs(os.path.dirname(user), exist_ok=True)
     # Values the program reads and writes back in another form, so every exit changes both files.
-    old = {
-        shared: filler("shared", 700 * 1024) + b"[Mavrin]\r\nO_Mode=0\r\nView=0\r\nCPU=0\r\nSnd=1\r\n",
-        user: filler("user", 700 * 1024) + b"[Mavrin]\r\nGame_Num=00\r\n",
-    }
+    options = filler("shared", 900 * 1024) + b"[Mavrin]\r\nO_Mode=0\r\nView=0\r\nCPU=0\r\nSnd=1\r\n"
+    stores = []
+    for window, title, game, menu_key in (("main window", h.TITLE_RE, b"00", "alt+e"),
+                                          ("puzzle window", r"^Mavrin$", b"01", "alt+f")):
+        old = {shared: options,
+               user: filler("user", 900 * 1024) + b"[Mavrin]\r\nGame_Num=" + game + b"\r\n"}
 
-    def restore():
-        for path, data in old.items():
-            with open(path, "wb") as f:
-                f.write(data)
+        def launch(title=title, menu_key=menu_key):
+            s.start_program()
+            wid = s.wait_window(title)
+            s.open_menu(wid, menu_key)
+            # 終了(&X) in the game menu of either window.
+            s.xdotool("key", "x")
+            return s.program
 
-    def run_once(kill_after):
-        restore()
-        s.start_program()
-        wid = s.wait_window(h.TITLE_RE)
-        s.focus(wid)
-        s.xdotool("key", "alt+e")
-        time.sleep(0.25)
-        inodes = {path: os.stat(path).st_ino for path in old}
-        # The key goes from a process of its own, so the kill is timed from the same moment
-        # in every run, whatever the key tool takes to start.
-        started = time.monotonic()
-        keyer = subprocess.Popen(["xdotool", "key", "x"], env=s.env)
-        if kill_after is None:
-            # How long after the key the last of the files is replaced (a new file, a new inode).
-            stored = h.wait_until("the files to be stored",
-                                  lambda: all(os.stat(p).st_ino != i for p, i in inodes.items()) and time.monotonic(),
-                                  20, interval=0.0005)
-            keyer.wait(10)
+        def finish(proc):
             rc = s.wait_exit()
             h.check(rc == 0, "the program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
-            return stored - started
-        time.sleep(max(0.0, kill_after - (time.monotonic() - started)))
-        os.killpg(s.program.pid, signal.SIGKILL)
-        s.program.wait(10)
-        keyer.wait(10)
-        return None
 
-    took = run_once(None)
-    new = {path: read(path) for path in old}
-    for path in old:
-        h.check(new[path] != old[path], "closing the program did not store %s" % path)
-    rng = random.Random(20261213)
-    seen = {False: 0, True: 0}
-    for n in range(PROGRAM_KILLS):
-        # From the key press to a little past the moment the files were stored.
-        run_once(rng.uniform(0, took * 1.5))
-        check_old_or_new(list(old), old, new, "program kill %d" % n, seen)
-    # The kills fell before, during and after the stores, not all on one side of them.
-    h.check(seen[False] >= 10 and seen[True] >= 10, "program kills all on one side of the store: %s" % seen)
-    print("program kills: %d files old, %d new" % (seen[False], seen[True]))
+        # Half of the kills aimed at each of the two files an exit stores.
+        for target in (shared, user):
+            stores.append(Store("exit from the %s" % window, old, target, launch, finish))
+    return stores
 
 
-def store_kills(s, driver):
-    """The stores the window reaches only by long play (high scores, the settings choice, the
-    per-user settings): the same store code in a small driver, killed while it writes."""
-    files = [os.path.join(s.prog_dir, "Mavrin.dat"), os.path.join(s.prog_dir, "QelWin32.ini"),
-             os.path.join(s.config_home, "Qel Tools", "Qel Tools.ini")]
+def driver_stores(s, driver):
+    """The stores the windows reach only by long play (high scores, the settings choice, the
+    per-user settings, the statistics): the same store code in a small driver."""
     env = dict(s.env)
     subprocess.run([driver, "prepare", s.prog_dir], env=env, check=True)
-    old = {p: read(p) for p in files}
-    # How long after its start the driver has replaced the last file.
-    inodes = {p: os.stat(p).st_ino for p in files}
-    started = time.monotonic()
-    proc = subprocess.Popen([driver, "store", s.prog_dir], env=env)
-    stored = h.wait_until("the driver's stores", lambda: all(os.stat(p).st_ino != i for p, i in inodes.items())
-                          and time.monotonic(), 20, interval=0.0005)
-    took = stored - started
-    h.check(proc.wait(20) == 0, "the store driver failed")
-    new = {p: read(p) for p in files}
-    for p in files:
-        h.check(new[p] != old[p], "the driver did not change %s" % p)
-    rng = random.Random(1213)
-    seen = {False: 0, True: 0}
-    for n in range(STORE_KILLS):
-        for p, data in old.items():
-            with open(p, "wb") as f:
-                f.write(data)
-        proc = subprocess.Popen([driver, "store", s.prog_dir], env=env)
-        time.sleep(rng.uniform(0, took * 1.5))
-        proc.send_signal(signal.SIGKILL)
-        proc.wait(10)
-        check_old_or_new(files, old, new, "store kill %d" % n, seen)
-    h.check(seen[False] >= 10 and seen[True] >= 10, "store kills all on one side of the stores: %s" % seen)
-    print("store kills: %d files old, %d new" % (seen[False], seen[True]))
+    listed = subprocess.run([driver, "files", s.prog_dir], env=env, check=True, capture_output=True, text=True)
+    files = dict(line.split(" ", 1) for line in listed.stdout.splitlines())
+    old = {p: read(p) for p in files.values()}
+    stores = []
+    for what, path in files.items():
+        def launch(what=what):
+            return subprocess.Popen([driver, "store", s.prog_dir, what], env=env, start_new_session=True)
+
+        def finish(proc, what=what):
+            h.check(proc.wait(20) == 0, "the store driver failed to store %s" % what)
+
+        stores.append(Store("store of %s" % what, old, path, launch, finish))
+    return stores
 
 
 def test(binary, driver):
+    rng = random.Random(20261213)
     with h.Session("kill", binary) as s:
-        program_kills(s)
-        store_kills(s, os.path.abspath(driver))
+        for store in exit_stores(s):
+            store.run(rng, KILLS // 2)
+        for store in driver_stores(s, os.path.abspath(driver)):
+            store.run(rng)
 
 
 if __name__ == "__main__":

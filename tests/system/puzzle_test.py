@@ -2,7 +2,6 @@
 import os
 import struct
 import sys
-import time
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -67,35 +66,36 @@ def test(binary):
         h.check(not s.find_windows(h.TITLE_RE), "the main window is shown beside the puzzle")
 
         # ﾌｧｲﾙ(&F) → 開く(&O), then the file name typed into the dialog.
-        s.focus(wid)
-        time.sleep(0.3)
-        s.key("alt+f")
-        time.sleep(0.3)
-        s.key("o")
-        time.sleep(1.5)
+        before = s.visible_windows()
+        s.pick_from_menu(wid, "alt+f", "o")
+        dialog = h.wait_until("the open dialog", lambda: sorted(s.visible_windows() - before), 20)[0]
+        s.focus(dialog)
         s.type_text(picture)
-        time.sleep(0.3)
         s.key("Return")
 
         def board_shown():
             _, _, ww, wh = s.geometry(wid)
             return wh > H and ww >= W
         h.wait_until("the window sized to the picture", board_shown, 20, 0.3)
-        time.sleep(0.5)
-        img = s.screenshot("picture")
-        cx, cy = s.main_client_origin(img, wid)
-        ox, oy = cx + BOARD_INNER[0], cy + BOARD_INNER[1]
-        whole = read_board(img, ox, oy)
-        h.check(whole[:15] == list(range(15)), "the whole picture is not shown in order: %s" % whole)
+
+        def origin_and_whole(img):
+            cx, cy = s.main_client_origin(img, wid)
+            ox, oy = cx + BOARD_INNER[0], cy + BOARD_INNER[1]
+            whole = read_board(img, ox, oy)
+            h.check(whole[:15] == list(range(15)), "the whole picture is not shown in order: %s" % whole)
+            return cx, cy, ox, oy
+        cx, cy, ox, oy = s.poll_screen("picture", origin_and_whole)
 
         # The face button's left click starts a game: shuffled pieces, one blank.
         s.click(cx + (FACE[0] + FACE[2]) // 2, cy + (FACE[1] + FACE[3]) // 2)
-        time.sleep(0.8)
-        img = s.screenshot("started")
-        before = read_board(img, ox, oy)
-        h.check(before.count(None) == 1, "not exactly one blank after the start: %s" % before)
-        h.check(sorted(k for k in before if k is not None) == list(range(15)), "pieces missing: %s" % before)
-        h.check(all(before[p] != p for p in range(15)), "a piece is at home after the shuffle: %s" % before)
+
+        def shuffled(img):
+            before = read_board(img, ox, oy)
+            h.check(before.count(None) == 1, "not exactly one blank after the start: %s" % before)
+            h.check(sorted(k for k in before if k is not None) == list(range(15)), "pieces missing: %s" % before)
+            h.check(all(before[p] != p for p in range(15)), "a piece is at home after the shuffle: %s" % before)
+            return before
+        before = s.poll_screen("started", shuffled)
         blank = before.index(None)
         target = blank + 1 if blank % SIDE != SIDE - 1 else blank - 1
         piece = before[target]
@@ -103,21 +103,20 @@ def test(binary):
         tx = ox + (target % SIDE) * 100 + 50
         ty = oy + (target // SIDE) * 80 + 40
         s.click(tx, ty)
-        time.sleep(0.5)
-        img = s.screenshot("moved")
+
+        def moved(img):
+            after = read_board(img, ox, oy)
+            h.check(after[blank] == piece and after[target] is None,
+                    "piece %d did not move from %d into the blank at %d: %s -> %s"
+                    % (piece, target, blank, before, after))
+            h.check([k for i, k in enumerate(after) if i not in (blank, target)] ==
+                    [k for i, k in enumerate(before) if i not in (blank, target)], "other pieces moved")
+            return img
+        img = s.poll_screen("moved", moved)
         s.save_shot(img.marked([(tx, ty)]), "clicked-here")
-        after = read_board(img, ox, oy)
-        h.check(after[blank] == piece and after[target] is None,
-                "piece %d did not move from %d into the blank at %d: %s -> %s" % (piece, target, blank, before, after))
-        h.check([k for i, k in enumerate(after) if i not in (blank, target)] ==
-                [k for i, k in enumerate(before) if i not in (blank, target)], "other pieces moved")
 
         # ﾌｧｲﾙ(&F) → 終了(&X): the program ends and starts with the puzzle next time.
-        s.focus(wid)
-        time.sleep(0.2)
-        s.key("alt+f")
-        time.sleep(0.3)
-        s.key("x")
+        s.pick_from_menu(wid, "alt+f", "x")
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
         with open(os.path.join(s.config_home, "Qel Tools", "Qel Tools.ini"), encoding="utf-8") as f:

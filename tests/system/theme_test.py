@@ -1,7 +1,9 @@
-# The default theme heard and seen: each of its sounds through the program's own player on the
-# null sink, and a real game in a program folder laid out by the build, started from elsewhere:
+# The default theme heard and seen: its sounds checked as files and one through the program's own
+# player on the null sink, and a real game in a program folder laid out by the build, started from elsewhere:
 # named pieces in the title, the pick and removal sounds heard, the background in emptied squares.
+import array
 import glob
+import math
 import os
 import shutil
 import subprocess
@@ -30,37 +32,90 @@ def seconds_of(path):
         return w.getnframes() / w.getframerate()
 
 
+# Every sound of the theme as a file: the format the player and the classic sound services read,
+# a length and a level a player hears, and no click at either end.
+RATE, CHANNELS, WIDTH = 22050, 1, 2
+LENGTH = (0.2, 2.5)          # seconds
+PEAK = (0.25, 0.9)           # of full scale: heard, never clipped
+MIN_RMS = 0.02
+EDGE = 0.005                 # the first and last samples, and the last 10 ms, stay below this
+ONSET = 0.15                 # the first millisecond rises no higher than this
+PLAYED = "remove.wav"        # the one sound played through the program's own player
+
+
+def samples(path):
+    with wave.open(path, "rb") as w:
+        params = (w.getframerate(), w.getnchannels(), w.getsampwidth(), w.getcomptype())
+        data = array.array("h", w.readframes(w.getnframes()))
+    if sys.byteorder != "little":
+        data.byteswap()
+    return params, [v / 32768.0 for v in data]
+
+
+def sound_faults(path):
+    """What is wrong with one theme sound as a file, as a list of texts."""
+    name = os.path.basename(path)
+    try:
+        params, x = samples(path)
+    except (wave.Error, EOFError, OSError) as e:
+        return ["%s: not a PCM WAV file (%s)" % (name, e)]
+    if params != (RATE, CHANNELS, WIDTH, "NONE"):
+        return ["%s: %d Hz, %d channel(s), %d bytes a sample, %s; expected %d Hz mono 16-bit PCM"
+                % ((name,) + params + (RATE,))]
+    faults = []
+    seconds = len(x) / RATE
+    if not LENGTH[0] <= seconds <= LENGTH[1]:
+        faults.append("%s: %.2f s long, expected %.1f .. %.1f s" % ((name, seconds) + LENGTH))
+    if not x:
+        return faults
+    peak = max(abs(v) for v in x)
+    rms = math.sqrt(sum(v * v for v in x) / len(x))
+    if not PEAK[0] <= peak <= PEAK[1]:
+        faults.append("%s: peak %.3f of full scale, expected %.2f .. %.2f" % ((name, peak) + PEAK))
+    if rms < MIN_RMS:
+        faults.append("%s: RMS %.4f, too quiet to hear (at least %.2f)" % (name, rms, MIN_RMS))
+    ms = RATE // 1000
+    if abs(x[0]) > EDGE or max(abs(v) for v in x[:ms]) > ONSET:
+        faults.append("%s: starts with a click (first sample %.4f, first ms up to %.3f)"
+                      % (name, x[0], max(abs(v) for v in x[:ms])))
+    if max(abs(v) for v in x[-10 * ms:]) > EDGE:
+        faults.append("%s: does not fade out (last 10 ms up to %.4f)" % (name, max(abs(v) for v in x[-10 * ms:])))
+    return faults
+
+
+def test_files(binary):
+    folder = os.path.dirname(os.path.abspath(binary))
+    theme = h.read_ini(os.path.join(folder, "Mavrin.ini"))
+    named = sorted(set(theme["Sound"].values()))
+    h.check(len(named) == 19, "the theme names %d sounds, expected 19: %s" % (len(named), named))
+    sounds = sorted(glob.glob(os.path.join(folder, "theme", "*.wav")))
+    h.check(len(sounds) == 23, "the build's program folder holds %d theme sounds, expected 23" % len(sounds))
+    missing = [n for n in named if not os.path.isfile(os.path.join(folder, n))]
+    h.check(not missing, "sounds the theme names but does not ship: %s" % missing)
+    faults = [f for path in sounds for f in sound_faults(path)]
+    h.check(not faults, "theme sounds at fault:\n  " + "\n  ".join(faults))
+
+
 def test_player(binary, driver):
-    sounds = sorted(glob.glob(os.path.join(os.path.dirname(os.path.abspath(binary)), "theme", "*.wav")))
-    h.check(len(sounds) >= 23, "the build's program folder holds only %d theme sounds" % len(sounds))
+    path = os.path.join(os.path.dirname(os.path.abspath(binary)), "theme", PLAYED)
+    h.check(os.path.isfile(path), "the build's program folder lacks theme/%s" % PLAYED)
     with h.Session("theme_player", binary, audio=True) as s:
         player = subprocess.Popen([driver], env=s.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=open(os.path.join(s.tmp, "sounddriver.log"), "wb"), text=True,
                                   start_new_session=True, preexec_fn=h._die_with_parent)
         s.procs.append(("sounddriver", player))
-        def heard_peak(path):
-            name = os.path.basename(path)
-            rec = h.Recorder(s, os.path.join(s.tmp, "theme-" + name))
-            asked_at = rec.recorded()
-            player.stdin.write(path + "\n")
-            player.stdin.flush()
-            answer = player.stdout.readline().strip()
-            h.check(answer == "done " + path, "the player answered %r for %s:\n%s"
-                    % (answer, name, s.log_text("sounddriver")))
-            rec.wait_recorded(asked_at + seconds_of(path) + 0.3)
-            return peak(rec.stop())
-
-        missed = [path for path in sounds if heard_peak(path) < HEARD_PEAK]
-        # A sound right after the long fanfare is now and then not recorded on the null sink; a
-        # second try tells such a miss from a file the player cannot play.
-        if missed:
-            print("not heard at the first try: %s" % [os.path.basename(p) for p in missed])
-        unheard = []
-        for path in missed:
-            again = heard_peak(path)
-            if again < HEARD_PEAK:
-                unheard.append((os.path.basename(path), round(again, 4)))
-        h.check(not unheard, "theme sounds not heard through the player (name, peak): %s" % unheard)
+        rec = h.Recorder(s, os.path.join(s.tmp, "theme-" + PLAYED))
+        asked_at = rec.recorded()
+        player.stdin.write(path + "\n")
+        player.stdin.flush()
+        answer = player.stdout.readline().strip()
+        h.check(answer == "done " + path, "the player answered %r for %s:\n%s"
+                % (answer, PLAYED, s.log_text("sounddriver")))
+        rec.wait_recorded(asked_at + seconds_of(path) + 0.3)
+        stats = rec.stop()
+        h.check(peak(stats) >= HEARD_PEAK, "%s was not heard through the player: %s" % (PLAYED, stats))
+        # The file peaks at 0.5 of full scale; the player must not clip it or play it twice as long.
+        h.check(peak(stats) <= 0.95, "%s was played clipped: %s" % (PLAYED, stats))
 
 
 def emptied_cells(img, board, background):
@@ -117,7 +172,6 @@ def test_game(binary):
         picked = listen(s, "pick", lambda: s.click(qx, qy, button=3), 1.5)
         h.check(peak(picked) >= HEARD_PEAK, "picking the queen played no sound: %s" % picked)
         s.click(qx, qy, button=3)   # the choice is cancelled
-        time.sleep(0.5)
 
         side = board.side
         pair = next((i for i in range(side * side)
@@ -127,10 +181,8 @@ def test_game(binary):
         removed = listen(s, "removal", lambda: s.click(*board.centre(pair), double=True), 2.0)
         h.check(peak(removed) >= HEARD_PEAK, "removing a group played no sound: %s" % removed)
 
-        def emptied():
-            shot = s.screenshot("after-removal")
-            return len(emptied_cells(shot, board, background)) >= 2
-        h.wait_until("at least two emptied squares showing the theme's background", emptied, 10, 0.5)
+        s.poll_screen("after-removal", lambda shot: len(emptied_cells(shot, board, background)) >= 2,
+                      what="at least two emptied squares showing the theme's background")
 
         s.menu(wid, "x")
         rc = s.wait_exit()
@@ -138,12 +190,14 @@ def test_game(binary):
 
 
 def test(binary, case, *rest):
-    if case == "player":
+    if case == "files":
+        test_files(binary)
+    elif case == "player":
         test_player(binary, *rest)
     elif case == "game":
         test_game(binary)
     else:
-        raise h.TestFailure("unknown case %r, expected player or game" % case)
+        raise h.TestFailure("unknown case %r, expected files, player or game" % case)
 
 
 if __name__ == "__main__":

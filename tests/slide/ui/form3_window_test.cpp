@@ -201,12 +201,12 @@ TEST_F(Form3Fixture, ClosingStoresGameNumAndTheZoomAndEndsTheProgram) {
     ASSERT_EQ(w.label1()->text(), "90");
     w.fMenu(4)->trigger();   // 終了(&X)
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "1");
-    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "VS_Value"), "90");
     EXPECT_TRUE(form->timer2()->isActive());
     QTest::qWait(250);
     EXPECT_FALSE(form->isVisible());
+    // The shut-down stores the puzzle's keys with the others.
     EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), "1");
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "VS_Value"), "90");
     // The next start opens the puzzle with the picture at the remembered zoom.
     shell.reset();
     Form3& again = startPuzzle();

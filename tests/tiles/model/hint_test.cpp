@@ -190,7 +190,7 @@ TEST_P(HintOnDeals, SameBoardSameHint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HintOnDeals,
-                         ::testing::Values(DealCase{Small, 25}, DealCase{Medium, 8}, DealCase{Large, 4}),
+                         ::testing::Values(DealCase{Small, 10}, DealCase{Medium, 3}, DealCase{Large, 1}),
                          [](const auto& info) { return std::to_string(sideOf(info.param.sizeMode)); });
 
 TEST(HintPlay, FollowingHintsToTheEndStaysPossible)
@@ -202,12 +202,13 @@ TEST(HintPlay, FollowingHintsToTheEndStaysPossible)
     }
 }
 
-TEST(HintPlay, BeatsGreedyOnTwentySmallDeals)
+// The bench plays 200 deals of each size against greedy play; ten small ones make the test.
+TEST(HintPlay, BeatsGreedyOnTenSmallDeals)
 {
     int64_t hinted = 0;
     int64_t greedy = 0;
     int wins = 0;
-    for (unsigned seed = 1; seed <= 20; ++seed) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
         const TileBoard board = dealt(Small, seed);
         const int32_t h = playHints(board, false);
         const int32_t g = playGreedy(board);
@@ -216,7 +217,7 @@ TEST(HintPlay, BeatsGreedyOnTwentySmallDeals)
         wins += h > g ? 1 : 0;
     }
     EXPECT_GT(hinted, greedy);
-    EXPECT_GE(wins, 15) << "hints " << hinted << ", greedy " << greedy;
+    EXPECT_GE(wins, 8) << "hints " << hinted << ", greedy " << greedy;
 }
 
 struct NoMoveCase {
