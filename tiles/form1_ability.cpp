@@ -19,6 +19,8 @@ void Form1::Img1_MouseDown(int index, Qt::MouseButton button) {
                                         QStringLiteral("点以上の得点が必要です！"),
                                     mb::OKOnly | mb::Exclamation, "Mavrin");
         } else if (out.result == tiles::PickOutcome::Picked) {
+            // The group outline of the pointer would cover the frames of the choice.
+            clearPreview();
             play(out.sound);
             showChoice();
         }

@@ -38,23 +38,29 @@ def temporaries(path):
         return []
 
 
-def writing_beside(pid, path):
-    """Whether process pid holds a file open in the folder of path, other than path itself: the new
-    copy a store writes (unnamed until it is complete, or under a temporary name)."""
-    folder = os.path.dirname(path) + "/"
-    fds = "/proc/%d/fd" % pid
-    try:
-        entries = os.listdir(fds)
-    except OSError:
-        return False
-    for fd in entries:
+class WriteWatch:
+    """Tells whether a process holds a file open in the folder of path, other than path itself:
+    the new copy a store writes (unnamed until it is complete, or under a temporary name). A look
+    reads every descriptor's link afresh (a number is soon reused: the file just read, then the
+    new copy), and takes some tens of microseconds."""
+
+    def __init__(self, pid, path):
+        self.fds = "/proc/%d/fd" % pid
+        self.folder, self.path = os.path.dirname(path) + "/", path
+
+    def writing(self):
         try:
-            link = os.readlink(os.path.join(fds, fd))
+            entries = os.listdir(self.fds)
         except OSError:
-            continue
-        if link.startswith(folder) and link != path:
-            return True
-    return False
+            return False
+        for fd in entries:
+            try:
+                link = os.readlink(os.path.join(self.fds, fd))
+            except OSError:
+                continue
+            if link.startswith(self.folder) and link != self.path:
+                return True
+        return False
 
 
 def inode(path):
@@ -99,8 +105,9 @@ class Store:
         came and went unseen) and the file was replaced."""
         deadline = time.monotonic() + timeout
         opened = None
+        watch = WriteWatch(proc.pid, self.target)
         while time.monotonic() < deadline:
-            if opened is None and writing_beside(proc.pid, self.target):
+            if opened is None and watch.writing():
                 opened = time.monotonic()
             if inode(self.target) != before:
                 return opened, time.monotonic()
@@ -125,7 +132,8 @@ class Store:
         """Kills proc `delay` seconds after the target's new copy is opened (or at once when the file
         is replaced, should the copy come and go unseen)."""
         deadline = time.monotonic() + timeout
-        while not writing_beside(proc.pid, self.target) and inode(self.target) == before:
+        watch = WriteWatch(proc.pid, self.target)
+        while not watch.writing() and inode(self.target) == before:
             h.check(time.monotonic() < deadline and proc.poll() is None,
                     "%s: no write of %s began (process status %s)" % (self.name, self.target, proc.poll()))
         if inode(self.target) == before:
@@ -173,6 +181,7 @@ def exit_stores(s):
     # Values the program reads and writes back in another form, so every exit changes both files.
     options = filler("shared", 900 * 1024) + b"[Mavrin]\r\nO_Mode=0\r\nView=0\r\nCPU=0\r\nSnd=1\r\n"
     stores = []
+    keyers = []
     for window, title, game, menu_key in (("main window", h.TITLE_RE, b"00", "alt+e"),
                                           ("puzzle window", r"^Mavrin$", b"01", "alt+f")):
         old = {shared: options,
@@ -182,11 +191,15 @@ def exit_stores(s):
             s.start_program()
             wid = s.wait_window(title)
             s.open_menu(wid, menu_key)
-            # 終了(&X) in the game menu of either window.
-            s.xdotool("key", "x")
+            # 終了(&X) in the game menu of either window. The key goes from a process of its own,
+            # so the watch begins while the key tool is still ending.
+            keyers[:] = [k for k in keyers if k.poll() is None]
+            keyers.append(subprocess.Popen(["xdotool", "key", "x"], env=s.env))
             return s.program
 
         def finish(proc):
+            while keyers:
+                keyers.pop().wait(10)
             rc = s.wait_exit()
             h.check(rc == 0, "the program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
 

@@ -76,6 +76,21 @@ TEST_F(AbilityWindow, PickFramesExchangeSwapsAndSpends) {
     EXPECT_EQ(f.game().board()[pawn].abilityUsed, 0);
 }
 
+TEST_F(AbilityWindow, PickingAPieceTakesAwayTheGroupOutline) {
+    Form1& f = dealt();
+    tiles::TileBoard& b = f.game().boardForTest();
+    const int pawn = b.index(5, 5);
+    b[pawn].pieceType = 3;
+    // The pointer rests on the piece: its column is outlined as a group.
+    f.Img1_MouseMove(pawn);
+    ASSERT_FALSE(f.board()->outline().empty());
+    press(f, pawn, Qt::RightButton);
+    ASSERT_EQ(f.game().playState(), tiles::ChoosingTarget);
+    // The outline would hide the blue frame of the piece and the red ones of its targets.
+    EXPECT_TRUE(f.board()->outline().empty());
+    EXPECT_EQ(view(f, pawn).frameColor, QColor(0, 0, 255));
+}
+
 TEST_F(AbilityWindow, NameViewShowsTwoCharactersAndCancelRestores) {
     Form1& f = dealt("[Mavrin]\r\nView=True\r\n");
     tiles::TileBoard& b = f.game().boardForTest();
