@@ -13,7 +13,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness as h  # noqa: E402
 
-KILLS = 30          # per store; at least a fifth of them leave the old file, and a fifth the new one
+KILLS = 30          # per store; at least a fifth of them strike while the file is being written
 
 
 def filler(kind, size):
@@ -130,48 +130,48 @@ class Store:
 
     def kill_at(self, proc, before, delay, timeout=20):
         """Kills proc `delay` seconds after the target's new copy is opened (or at once when the file
-        is replaced, should the copy come and go unseen)."""
+        is replaced, should the copy come and go unseen). Returns whether the kill went out while
+        the new copy was being written: the copy open and the file not yet replaced."""
         deadline = time.monotonic() + timeout
         watch = WriteWatch(proc.pid, self.target)
-        while not watch.writing() and inode(self.target) == before:
+        seen = False
+        while inode(self.target) == before:
+            if watch.writing():
+                seen = True
+                break
             h.check(time.monotonic() < deadline and proc.poll() is None,
                     "%s: no write of %s began (process status %s)" % (self.name, self.target, proc.poll()))
-        if inode(self.target) == before:
+        if seen:
             end = time.monotonic() + delay
             while time.monotonic() < end:
                 pass    # a busy wait: sleep() is too coarse for a write of a millisecond
+        during = seen and inode(self.target) == before
         os.killpg(proc.pid, signal.SIGKILL)
         proc.wait(10)
+        return during
 
     def run(self, rng, kills=KILLS):
         new, took = self.calibrate()
         seen = {False: 0, True: 0}
-        estimate = took
+        during = 0
         for n in range(kills):
             restore(self.old)
             before = inode(self.target)
             proc = self.launch()
-            # Every other kill is aimed within the write as long as it is thought to last, the
-            # others within as long again after it. A write takes longer or shorter from run to
-            # run (more so on a busy machine): a kill that meant to fall inside the write and
-            # found the file replaced shortens the estimate, one that meant to fall after it and
-            # found the old file lengthens it.
-            inside = n % 2 == 0
-            self.kill_at(proc, before, estimate * (rng.random() + (0 if inside else 1)))
+            # Every other kill goes out the moment the new copy is seen open, in the middle of
+            # the write; the others at a random moment up to twice the write's length later, so
+            # that some fall around the replace itself and some after it.
+            delay = 0.0 if n % 2 == 0 else rng.random() * 2 * took
+            during += self.kill_at(proc, before, delay)
             check_old_or_new(self.old, new, "%s, kill %d" % (self.name, n))
-            replaced = read(self.target) == new[self.target]
-            seen[replaced] += 1
-            if inside and replaced:
-                estimate *= 0.7
-            elif not inside and not replaced:
-                estimate *= 1.4
-        # The kills fell during the write as well as after it, not all on one side of the replace.
-        least = kills // 5
-        h.check(seen[False] >= least and seen[True] >= least,
-                "%s: kills all on one side of the replace of %s: %d old, %d new (the write took %.2f ms)"
-                % (self.name, os.path.basename(self.target), seen[False], seen[True], took * 1000))
-        print("%s: the write of %s took %.2f ms; %d kills left the old file, %d the new one"
-              % (self.name, os.path.basename(self.target), took * 1000, seen[False], seen[True]))
+            seen[read(self.target) == new[self.target]] += 1
+        # The kills did strike during the write, not all before or after it. (How many fall
+        # after the replace depends on how long the write takes on the day: not checked.)
+        h.check(during >= kills // 5,
+                "%s: only %d of %d kills struck while %s was being written (the write took %.2f ms)"
+                % (self.name, during, kills, os.path.basename(self.target), took * 1000))
+        print("%s: the write of %s took %.2f ms; %d kills struck during it; %d left the old file, %d the new one"
+              % (self.name, os.path.basename(self.target), took * 1000, during, seen[False], seen[True]))
 
 
 def exit_stores(s):
