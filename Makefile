@@ -36,6 +36,7 @@ bench: build
 	$(BUILD)/bench/mavrin_bench
 	$(BUILD)/bench/mavrin_ui_bench
 	$(BUILD)/bench/mavrin_picture_bench
+	$(BUILD)/bench/mavrin_hostile_bench
 	$(BUILD)/bench/mavrin_platform_bench
 	$(BUILD)/bench/mavrin_slide_bench
 	$(BUILD)/bench/mavrin_startup_bench

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,4 +70,33 @@ bool anyFileMatches(const QString& path) {
     const QString folder = path.left(path.size() - pattern.size());
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
     return !dir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+}
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, qint64* fileSize) {
+    if (path.isEmpty() || maxBytes < 0) return std::nullopt;
+    // O_NONBLOCK: opening a FIFO with no writer, or a device, returns at once instead of waiting.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<QByteArray> out;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const qint64 want = std::min<qint64>(maxBytes + 1, st.st_size);
+        QByteArray bytes(static_cast<qsizetype>(want), Qt::Uninitialized);
+        qint64 got = 0;
+        bool failed = false;
+        while (got < want) {
+            const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(want - got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed = true;
+            if (n <= 0) break;
+            got += n;
+        }
+        if (!failed) {
+            bytes.truncate(static_cast<qsizetype>(got));
+            out = std::move(bytes);
+            if (fileSize) *fileSize = st.st_size;
+        }
+    }
+    ::close(fd);
+    return out;
 }

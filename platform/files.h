@@ -1,8 +1,11 @@
 // File tests and searches: attributes, last occurrence, folder delimiter, search path.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // 0 when nothing is at path, else attribute bits: 0x10 folder, 0x20 file, 0x01 read-only.
 short F_Exists(const QString& path);
@@ -23,6 +26,12 @@ QString searchFile(const QString& name, const QString& progDir);
 // True when a plain file search for path finds at least one file (pictures are only
 // loaded from names that match a file).
 bool anyFileMatches(const QString& path);
+
+// The first maxBytes + 1 bytes of the regular file at path (all of a smaller one), and its size
+// in fileSize. The file is opened without blocking and checked once open, not by its name
+// before: a FIFO, device, socket or folder, or one put in the file's place after a look at
+// its name, gives nothing at once, as an unreadable file does.
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, qint64* fileSize = nullptr);
 
 // The Windows folder: there is none here, so the Media step of a sound search finds nothing.
 inline QString windowsDirectory() { return QString(); }

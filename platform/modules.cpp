@@ -6,20 +6,16 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-#ifndef MAVRIN_MODULE_DIR
-#define MAVRIN_MODULE_DIR ""
-#endif
-
 namespace modules {
 
+// Only the program's own places: no folder written in at build time, which may be anyone's to
+// write to once the build is gone.
 QStringList searchFolders() {
     QStringList folders;
     if (QCoreApplication::instance()) {
         const QString app = QCoreApplication::applicationDirPath();
         folders << app << QDir::cleanPath(app + QStringLiteral("/../lib/mavrin"));
     }
-    const QString built = QStringLiteral(MAVRIN_MODULE_DIR);
-    if (!built.isEmpty() && !folders.contains(built)) folders << built;
     return folders;
 }
 

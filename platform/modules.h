@@ -7,8 +7,8 @@
 
 namespace modules {
 
-// Where a module is looked for, in order: the program's folder, ../lib/mavrin beside it (an
-// installed program), and the build's own folder (programs and tests run from the build).
+// Where a module is looked for, in order: the program's folder, and ../lib/mavrin beside it (an
+// installed program). Nothing else: the build lays the modules out beside its programs.
 QStringList searchFolders();
 
 // The module's entry point (a C function), loading the module on the first call; null when the

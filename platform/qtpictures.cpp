@@ -3,10 +3,11 @@
 // decoded at the size they are drawn at and kept while their file stays the same.
 #include "qtpictures.h"
 
+#include "files.h"
+#include "pictureguard.h"
 #include "wmfrender.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -231,11 +232,19 @@ Decoded decode(const QByteArray& bytes, QSize wanted, const Admit& admit) {
     case Kind::Ico: return fitted(readIcon(bytes, admit), wanted);
     case Kind::Cur: return fitted(readCursor(bytes, admit), wanted);
     case Kind::Wmf: return readMetafile(bytes, wanted, admit);
-    case Kind::Png: return fitted(readWithQt(bytes, "png", wanted, admit), wanted);
+    case Kind::Png: {
+        // Only the chunks the pixels need reach the decoder, and none that claims more than the file.
+        const std::optional<QByteArray> pixels = pictureguard::pngPixelsOnly(bytes);
+        if (!pixels) return {};
+        return fitted(readWithQt(*pixels, "png", wanted, admit), wanted);
+    }
     case Kind::Jpeg: return fitted(readWithQt(bytes, "jpeg", wanted, admit), wanted);
     case Kind::Gif: return fitted(readWithQt(bytes, "gif", wanted, admit), wanted);
     // Drawn straight at the size wanted (never larger than its own), by the reader's SVG plugin.
-    case Kind::Svg: return fitted(readWithQt(bytes, "svg", wanted, admit), wanted);
+    // One that names a file outside itself is refused: the reader would open that file itself.
+    case Kind::Svg:
+        if (pictureguard::svgReachesOutside(bytes)) return {};
+        return fitted(readWithQt(bytes, "svg", wanted, admit), wanted);
     case Kind::Unknown: break;
     }
     return {};
@@ -270,10 +279,10 @@ std::optional<QImage> QtPictureLoader::load(const QString& path, QSize maxSize) 
         break;
     }
 
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = f.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
+    // Checked again once open: the name may have been given to a FIFO or a device since.
+    const std::optional<QByteArray> read = readRegularFile(path, kMaxFileBytes);
+    if (!read || read->size() > kMaxFileBytes) return std::nullopt;
+    const QByteArray& bytes = *read;
     ++m_counters.decodes;
     Decoded d = decode(bytes, key.maxSize, [this](qint64 cost) {
         if (!m_budgetLeft) return true;

@@ -46,13 +46,14 @@ QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), stati
 // A BMP whose file is shorter than the size its header gives was cut off: the reader would
 // fill the missing rows, and the player would play a picture that is not the file's.
 bool cutOffBmp(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(6);
+    qint64 size = 0;
+    const std::optional<QByteArray> read = readRegularFile(path, 5, &size);
+    if (!read) return false;
+    const QByteArray& head = *read;
     if (head.size() < 6 || !head.startsWith("BM")) return false;
     const quint32 declared = quint32(quint8(head[2])) | quint32(quint8(head[3])) << 8 |
                              quint32(quint8(head[4])) << 16 | quint32(quint8(head[5])) << 24;
-    return declared != 0 && f.size() < qint64(declared);
+    return declared != 0 && size < qint64(declared);
 }
 
 // The client area: draws the etched line under the menu bar.
@@ -299,12 +300,15 @@ void Form3::setFace(int i) {
 // ---------------------------------------------------------------- pictures and zoom
 
 void Form3::F_Open() {
-    save("FName_15", m_pictureFile);
     const auto wa = WorkArea(*m_p.screen);
-    // A folder or an unreadable file stops the open here: picture, zoom and game stay.
-    if ((F_Exists(m_pictureFile) & 0x10) != 0 || cutOffBmp(m_pictureFile)) return;
+    // A folder or an unreadable file stops the open here: picture, zoom and game stay, and so
+    // does the picture remembered for the next start (the one shown, not the one that failed).
+    const auto refused = [this] { m_pictureFile = m_shownFile; };
+    if ((F_Exists(m_pictureFile) & 0x10) != 0 || cutOffBmp(m_pictureFile)) return refused();
     const std::optional<QImage> loaded = m_p.pictures->load(m_pictureFile);
-    if (!loaded || loaded->isNull()) return;
+    if (!loaded || loaded->isNull()) return refused();
+    m_shownFile = m_pictureFile;
+    save("FName_15", m_pictureFile);
     const Twips tw(*m_p.screen);
     m_image5 = *loaded;
     m_W = static_cast<long>(whole(tw.xTw(m_image5.width())));

@@ -135,6 +135,7 @@ private:
     QImage m_image5;
     long m_W = 0, m_H = 0;
     QString m_pictureFile;
+    QString m_shownFile;   // the picture on the board: m_pictureFile once it has loaded
     // The board's inner size a × b (twips), the picture at that size, the last cut.
     long m_boardW = 0, m_boardH = 0;
     QImage m_boardPic;

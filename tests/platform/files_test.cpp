@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,6 +110,25 @@ TEST_F(FilesOnDisk, SearchLooksInProgramFolderThenCurrentFolderThenPath) {
 TEST_F(FilesOnDisk, RelativeNameWithAFolderIsSearchedToo) {
     dir.write(QStringLiteral("pic/back.bmp"), "BM");
     EXPECT_EQ(searchFile(QStringLiteral("pic/back.bmp"), dir.path()), dir.file(QStringLiteral("pic/back.bmp")));
+}
+
+TEST_F(FilesOnDisk, ReadRegularFileReadsFilesOnlyAndNeverWaits) {
+    const QString file = dir.write(QStringLiteral("p.bmp"), "0123456789");
+    qint64 size = 0;
+    EXPECT_EQ(readRegularFile(file, 100, &size), QByteArray("0123456789"));
+    EXPECT_EQ(size, 10);
+    // Up to one byte past the limit, so a caller can tell a file that is too long.
+    EXPECT_EQ(readRegularFile(file, 3), QByteArray("0123"));
+    EXPECT_EQ(readRegularFile(file, 0), QByteArray("0"));
+    // A FIFO with no writer would block an ordinary open for ever; devices never end.
+    const QString fifo = dir.file(QStringLiteral("fifo.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(dir.file(QStringLiteral("folder.bmp")));
+    for (const QString& notAFile : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/tty"),
+                                    dir.file(QStringLiteral("folder.bmp")), dir.file(QStringLiteral("missing.bmp")),
+                                    QString()}) {
+        EXPECT_FALSE(readRegularFile(notAFile, 100).has_value()) << notAFile.toStdString();
+    }
 }
 
 TEST_F(FilesOnDisk, AnyFileMatchesTakesFilesAndWildcards) {

@@ -1,10 +1,13 @@
 // The sound module stays out of memory until sound is wanted: at the player's first input, or
 // at once when a sound is asked for before that. (Each test runs in its own process.)
 #include "lazysound.h"
+#include "modules.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -22,6 +25,15 @@ bool waitReady(const LazySoundPlayer& player) {
     t.start();
     while (!player.ready() && t.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return player.ready();
+}
+
+// Modules come from the program's folder and an install's lib/mavrin only, never from a folder
+// written into the program when it was built (the build's folder may be anyone's later).
+TEST(ModuleFolders, AreOnlyTheProgramsOwnPlaces) {
+    const QString app = QCoreApplication::applicationDirPath();
+    EXPECT_EQ(modules::searchFolders(), QStringList({app, QDir::cleanPath(app + QStringLiteral("/../lib/mavrin"))}));
+    // The build lays the module out beside this program, which finds it there.
+    EXPECT_TRUE(QFileInfo::exists(app + QStringLiteral("/libmavrin_sound.so")));
 }
 
 TEST(LazySoundPlayer, NothingLoadsUntilTheFirstInputThenTheOutputIsMadeReady) {

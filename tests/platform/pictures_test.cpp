@@ -1,11 +1,13 @@
 // Pictures read by content: BMP (plain and RLE), ICO, CUR, PNG and placeable WMF, and bad files;
 // decoding no larger than the size drawn, the cache of decoded pictures and the batch budget.
 #include "qtpictures.h"
+#include "pictureguard.h"
 
 #include "fakepictureloader.h"
 #include "tempprogdir.h"
 
 #include <QBuffer>
+#include <sys/stat.h>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -389,8 +391,11 @@ TEST_F(PictureTest, SvgIsDrawnAtTheSizeWantedNotItsOwn) {
     EXPECT_EQ(img->pixel(5, 10), kBlue);
 }
 
-// libwmf is not in memory until a metafile is read. (Each test runs in its own process.)
-TEST_F(PictureTest, MetafileLibraryLoadsOnlyForAMetafile) {
+// libwmf is not in memory until a metafile is read. (A suite of its own: it runs in a process
+// of its own, before any other picture is read.)
+class MetafileModule : public PictureTest {};
+
+TEST_F(MetafileModule, LoadsOnlyForAMetafile) {
     auto mapped = [] {
         QFile maps(QStringLiteral("/proc/self/maps"));
         return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libwmf");
@@ -701,6 +706,96 @@ TEST(PictureBatch, OpensAndClosesAroundAScope) {
         const PictureLoader::Batch batch(fake);
         EXPECT_EQ(fake.batchBudgets.back(), PictureLoader::kBatchBudgetBytes);
     }
+}
+
+// ---------------------------------------------------------------- what a decoder never sees
+
+QByteArray chunk(const char* type, const QByteArray& data, quint32 claimed = 0xFFFFFFFF) {
+    const quint32 length = claimed == 0xFFFFFFFF ? quint32(data.size()) : claimed;
+    QByteArray c;
+    for (int shift = 24; shift >= 0; shift -= 8) c.append(char((length >> shift) & 0xFF));
+    c.append(type, 4);
+    c.append(data);
+    c.append("\0\0\0\0", 4);   // the CRC is the decoder's to check
+    return c;
+}
+
+// A PNG split into its signature and chunks, to put others between them.
+struct PngParts {
+    QByteArray head;   // signature and IHDR
+    QByteArray rest;   // the chunks after IHDR
+};
+
+PngParts splitPng(const QByteArray& png) {
+    const qsizetype afterHeader = 8 + 12 + 13;
+    return {png.left(afterHeader), png.mid(afterHeader)};
+}
+
+struct GuardCase {
+    const char* name;
+    std::function<QByteArray(const PngParts&)> make;
+    bool kept;            // the guard passes the picture on
+    bool textLeftOut;     // and without the text chunk
+};
+
+class PngGuard : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(PngGuard, PassesOnlyChunksThatFitAndThePixelsNeed) {
+    const PngParts png = splitPng(pngRgbHalves(16));
+    const QByteArray bytes = GetParam().make(png);
+    const std::optional<QByteArray> out = pictureguard::pngPixelsOnly(bytes);
+    ASSERT_EQ(out.has_value(), GetParam().kept);
+    if (!out) return;
+    EXPECT_EQ(out->contains("tEXt"), !GetParam().textLeftOut);
+    // What is left decodes to the same pixels.
+    const QImage img = QImage::fromData(*out, "PNG");
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixel(1, 8), kRed);
+    EXPECT_EQ(img.pixel(14, 8), kBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, PngGuard,
+    ::testing::Values(
+        GuardCase{"Plain", [](const PngParts& p) { return p.head + p.rest; }, true, true},
+        GuardCase{"SmallText", [](const PngParts& p) { return p.head + chunk("tEXt", "Title\0Sea") + p.rest; }, true, true},
+        GuardCase{"ProfileAndUnknown",
+                  [](const PngParts& p) { return p.head + chunk("iCCP", "x\0\0junk") + chunk("xYzW", "1234") + p.rest; },
+                  true, true},
+        // A text chunk that claims a gigabyte, in a file of a few hundred bytes.
+        GuardCase{"TextClaimsAGigabyte",
+                  [](const PngParts& p) { return p.head + chunk("tEXt", "Comment\0x", 1u << 30) + p.rest; }, false, false},
+        GuardCase{"CutShort", [](const PngParts& p) { return (p.head + p.rest).chopped(10); }, false, false},
+        GuardCase{"NoHeaderFirst", [](const PngParts& p) { return p.head.left(8) + p.rest; }, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PictureTest, APngWhoseChunkClaimsAGigabyteIsRefused) {
+    const PngParts png = splitPng(pngRgbHalves(16));
+    const QByteArray hostile = png.head + chunk("tEXt", "Comment\0x", 1u << 30) + png.rest;
+    EXPECT_LT(hostile.size(), 1024);
+    EXPECT_FALSE(loadBytes(hostile, QStringLiteral("small.png")).has_value());
+}
+
+TEST(SvgGuard, FindsEveryReferenceOutsideTheDocument) {
+    EXPECT_TRUE(pictureguard::svgReachesOutside("<svg><image xlink:href=\"/tmp/a.png\"/></svg>"));
+    EXPECT_TRUE(pictureguard::svgReachesOutside("<svg><image href = 'other.svg' /></svg>"));
+    EXPECT_TRUE(pictureguard::svgReachesOutside("<svg><image href=\"file:///dev/stdin\"/></svg>"));
+    EXPECT_TRUE(pictureguard::svgReachesOutside("<svg><image href=\"&#x2F;dev/zero\"/></svg>"));
+    EXPECT_FALSE(pictureguard::svgReachesOutside("<svg><use xlink:href=\"#dot\"/></svg>"));
+    EXPECT_FALSE(pictureguard::svgReachesOutside("<svg><image href=\"DATA:image/png;base64,AAAA\"/></svg>"));
+    EXPECT_FALSE(pictureguard::svgReachesOutside("<svg><rect width=\"1\" height=\"1\"/></svg>"));
+}
+
+// The SVG reader opens an <image>'s file itself: a FIFO there would wait for a writer for ever.
+TEST_F(PictureTest, AnSvgNamingAFileOutsideItselfIsRefusedWithoutOpeningIt) {
+    const QString fifo = dir.file(QStringLiteral("wait.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                           "width=\"40\" height=\"20\"><rect width=\"40\" height=\"20\" fill=\"#0000ff\"/>"
+                           "<image width=\"10\" height=\"10\" xlink:href=\"" + QFile::encodeName(fifo) + "\"/></svg>";
+    EXPECT_FALSE(loadBytes(svg, QStringLiteral("trap.svg")).has_value());
+    // A FIFO chosen as the picture itself is refused as well.
+    EXPECT_FALSE(loader.load(fifo).has_value());
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The puzzle window around a game: menus, sizes, sounds, bad files, closing and the switch.
 #include "form3fixture.h"
 
+#include <QFile>
+#include <sys/stat.h>
+
 #include "digitbox.h"
 #include "puzzleview.h"
 #include "startface.h"
@@ -184,8 +187,9 @@ TEST_F(Form3Fixture, ABadPictureLeavesPictureZoomAndGameAsTheyWere) {
         EXPECT_EQ(w.pictureSizeTw(), QSize(6000, 4800)) << path.toStdString();
         EXPECT_EQ(w.label1()->text(), "120") << path.toStdString();
         EXPECT_TRUE(w.board()->piecesShown()) << path.toStdString();
-        // The path is remembered all the same, before anything is loaded.
-        EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), path);
+        // The picture remembered for the next start is still the one shown.
+        EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), good);
+        EXPECT_EQ(w.pictureFile(), good);
     }
     // A cancelled dialog changes nothing either.
     w.FMenu_Click(0);
@@ -214,6 +218,33 @@ TEST_F(Form3Fixture, ClosingStoresGameNumAndTheZoomAndEndsTheProgram) {
     EXPECT_TRUE(again.pictureLoaded());
     EXPECT_EQ(again.label1()->text(), "90");
     EXPECT_EQ(again.boardInnerTw(), QSize(5400, 4320));
+}
+
+// A chosen file that cannot be read as a picture changes nothing: neither the picture shown
+// nor the one remembered for the next start. A FIFO (which would wait for a writer without
+// end if opened as a file) and a device are refused at once.
+TEST_F(Form3Fixture, AFileThatIsNoPictureIsNeitherShownNorRemembered) {
+    Form3& w = startPuzzle();
+    const QString good = writeBmp("photo.bmp", blocks(400, 320, 4));
+    openThroughDialog(good);
+    ASSERT_TRUE(w.pictureLoaded());
+    const QSize board = w.boardInnerTw();
+    const QString fifo = dir.file("pipe.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString junk = dir.write("junk.bmp", "BM not a picture at all");
+    for (const QString& bad : {fifo, junk, QStringLiteral("/dev/zero"), dir.file("missing.bmp")}) {
+        SCOPED_TRACE(bad.toStdString());
+        openThroughDialog(bad);
+        EXPECT_TRUE(w.pictureLoaded());
+        EXPECT_EQ(w.boardInnerTw(), board);
+        EXPECT_EQ(w.pictureFile(), good);
+        EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), good);
+    }
+    // The next start shows the picture that was shown.
+    shell.reset();
+    Form3& again = startPuzzle();
+    EXPECT_TRUE(again.pictureLoaded());
+    EXPECT_EQ(again.pictureFile(), good);
 }
 
 TEST_F(Form3Fixture, AWindowThatGrowsPastTheWorkAreaMovesBackOntoIt) {
