@@ -1,17 +1,14 @@
 // Checks on a player's picture bytes before a decoder sees them.
 #include "pictureguard.h"
 
+#include <QtEndian>
+
 #include <array>
 #include <cstring>
 
 namespace pictureguard {
 
 namespace {
-
-quint32 be32(const QByteArray& b, qsizetype at) {
-    return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8 |
-           quint32(quint8(b[at + 3]));
-}
 
 bool kept(const char* type) {
     static constexpr std::array<const char*, 9> kKept{"IHDR", "PLTE", "IDAT", "IEND", "tRNS",
@@ -32,7 +29,7 @@ std::optional<QByteArray> pngPixelsOnly(const QByteArray& png) {
     while (true) {
         // Length, type, data, CRC: the whole chunk must lie within the file.
         if (png.size() - at < 12) return std::nullopt;
-        const quint32 length = be32(png, at);
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
         if (length > quint32(png.size() - at - 12)) return std::nullopt;
         const char* type = png.constData() + at + 4;
         if (first && std::memcmp(type, "IHDR", 4) != 0) return std::nullopt;

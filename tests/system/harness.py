@@ -485,6 +485,17 @@ class Session:
         wait_until("the menu to close after %s" % "+".join(keys),
                    lambda: not (self.visible_windows() & popup), 10, 0.05)
 
+    def open_picture(self, puzzle_wid, path):
+        """The puzzle's ﾌｧｲﾙ(&F) → 開く(&O), the file name typed into the dialog and Enter; returns
+        the dialog's window."""
+        before = self.visible_windows()
+        self.pick_from_menu(puzzle_wid, "alt+f", "o")
+        dialog = wait_until("the open dialog", lambda: sorted(self.visible_windows() - before), 20)[0]
+        self.focus(dialog)
+        self.type_text(path)
+        self.key("Return")
+        return dialog
+
     def menu(self, main_wid, *keys):
         """Picks an item of the main window's game menu 操作(&E) by keyboard."""
         self.pick_from_menu(main_wid, "alt+e", *keys)

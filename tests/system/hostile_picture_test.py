@@ -29,12 +29,7 @@ def test(binary):
         wid = s.wait_window(PUZZLE_RE, 30)
 
         # The SVG through the open dialog: refused, and the window still answers its menu.
-        before = s.visible_windows()
-        s.pick_from_menu(wid, "alt+f", "o")
-        dialog = h.wait_until("the open dialog", lambda: sorted(s.visible_windows() - before), 20)[0]
-        s.focus(dialog)
-        s.type_text(trap)
-        s.key("Return")
+        dialog = s.open_picture(wid, trap)
         h.wait_until("the open dialog to close", lambda: dialog not in s.visible_windows(), 20)
         s.pick_from_menu(wid, "alt+f", "x")
         rc = s.wait_exit()

@@ -66,12 +66,7 @@ def test(binary):
         h.check(not s.find_windows(h.TITLE_RE), "the main window is shown beside the puzzle")
 
         # ﾌｧｲﾙ(&F) → 開く(&O), then the file name typed into the dialog.
-        before = s.visible_windows()
-        s.pick_from_menu(wid, "alt+f", "o")
-        dialog = h.wait_until("the open dialog", lambda: sorted(s.visible_windows() - before), 20)[0]
-        s.focus(dialog)
-        s.type_text(picture)
-        s.key("Return")
+        s.open_picture(wid, picture)
 
         def board_shown():
             _, _, ww, wh = s.geometry(wid)
