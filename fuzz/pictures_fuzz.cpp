@@ -1,5 +1,5 @@
-// Any bytes as a picture file: the loader decides by content and either gives a picture of
-// sane size or fails; it never crashes.
+// Any bytes as a picture file: the decoding (as the decoding helper runs it, all in one process)
+// decides by content and either gives a picture of sane size or fails; it never crashes.
 #include "qtpictures.h"
 
 #include <QGuiApplication>
@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const std::optional<QImage> img = QtPictureLoader::loadBytes(bytes);
-    if (img && (img->isNull() || static_cast<qint64>(img->width()) * img->height() > QtPictureLoader::kMaxPixels))
+    const auto d = QtPictureLoader::decodeHere(bytes, QSize(), false);
+    if (d && (d->image.isNull() || static_cast<qint64>(d->image.width()) * d->image.height() > QtPictureLoader::kMaxPixels))
         std::abort();
     return 0;
 }

@@ -20,6 +20,15 @@ public:
     // The picture at its own size.
     std::optional<QImage> load(const QString& path) { return load(path, QSize()); }
 
+    // The picture in path brought within box keeping its shape (never made larger), with the
+    // size the file itself gives: a picture far larger than the screen is decoded at the size
+    // it can be shown at, while its own size still rules the arithmetic that depends on it.
+    struct Fitted {
+        QImage image;
+        QSize ownSize;
+    };
+    virtual std::optional<Fitted> loadFitted(const QString& path, QSize box) = 0;
+
     // Opens a batch of loads (one deal's pictures): together they may decode at most
     // budgetBytes of pixels, at four bytes a pixel, counted at the size the decoder works
     // at. Pictures that need no decoding (a loader's cache) cost nothing. Outside a batch

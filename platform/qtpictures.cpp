@@ -4,6 +4,7 @@
 #include "qtpictures.h"
 
 #include "files.h"
+#include "picturechild.h"
 #include "pictureguard.h"
 #include "wmfrender.h"
 
@@ -41,10 +42,19 @@ Kind sniff(const QByteArray& b) {
     return Kind::Unknown;
 }
 
-// What a decoder gives back: a picture, or nothing; overBudget says the batch refused the work.
-struct Decoded {
+// What a decoder gives back: a picture, or nothing, and the size the file itself gives;
+// overBudget says the batch refused the work.
+struct Outcome {
     std::optional<QImage> image;
+    QSize own;
     bool overBudget = false;
+};
+
+// The size asked for: within box, each side cut on its own or the whole picture scaled down
+// keeping its shape. An empty box asks for the picture's own size.
+struct Want {
+    QSize box;
+    bool keepAspect = false;
 };
 
 // Asked once the size of the work is known and before it starts: may bytes more be decoded?
@@ -58,10 +68,12 @@ bool withinLimits(QSize s) {
            static_cast<qint64>(s.width()) * s.height() <= QtPictureLoader::kMaxPixels;
 }
 
-// Each side cut to the wanted one; nothing grows. An empty wanted size keeps the own size.
-QSize capped(QSize own, QSize wanted) {
-    if (wanted.isEmpty()) return own;
-    return QSize(std::min(own.width(), wanted.width()), std::min(own.height(), wanted.height()));
+// The size a picture of own is brought to; nothing grows.
+QSize targetSize(QSize own, const Want& want) {
+    const QSize& box = want.box;
+    if (box.isEmpty() || (own.width() <= box.width() && own.height() <= box.height())) return own;
+    if (!want.keepAspect) return QSize(std::min(own.width(), box.width()), std::min(own.height(), box.height()));
+    return own.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 // Averages each block of source pixels into one. The source is widened to 32 bits a few rows
@@ -112,9 +124,9 @@ QImage shrink(const QImage& src, QSize to) {
 }
 
 // A decoded picture brought within the wanted size, for readers that cannot decode smaller.
-Decoded fitted(Decoded d, QSize wanted) {
+Outcome fitted(Outcome d, const Want& want) {
     if (!d.image) return d;
-    const QSize to = capped(d.image->size(), wanted);
+    const QSize to = targetSize(d.image->size(), want);
     if (to == d.image->size()) return d;
     QImage small = shrink(*d.image, to);
     if (small.isNull()) return {};
@@ -124,7 +136,7 @@ Decoded fitted(Decoded d, QSize wanted) {
 
 // Reads with Qt's reader for format; the size the header gives is checked before decoding.
 // When the reader can decode straight at a smaller size, it decodes at scaleTo.
-Decoded readWithQt(const QByteArray& bytes, const char* format, QSize scaleTo, const Admit& admit) {
+Outcome readWithQt(const QByteArray& bytes, const char* format, const Want& want, const Admit& admit) {
     // The reader's own limit is in megabytes; ours is in pixels (at four bytes each).
     if (QImageReader::allocationLimit() < int(QtPictureLoader::kMaxPixels * 4 / (1024 * 1024)))
         QImageReader::setAllocationLimit(int(QtPictureLoader::kMaxPixels * 4 / (1024 * 1024)));
@@ -137,11 +149,11 @@ Decoded readWithQt(const QByteArray& bytes, const char* format, QSize scaleTo, c
     const QSize size = reader.size();
     if (!withinLimits(size)) return {};
     // The decoder walks every pixel of the file, whatever size it hands back.
-    if (!admit(pixelBytes(size))) return {std::nullopt, true};
+    if (!admit(pixelBytes(size))) return {std::nullopt, size, true};
     // Qt's PNG and JPEG readers decode a 32-bit picture straight at a smaller size, without
     // holding it whole. Any other they decode whole and then scale with QImage::scaled, which
     // (Qt 6.4) turns a large one-bit picture black: those we decode whole and shrink ourselves.
-    const QSize target = capped(size, scaleTo);
+    const QSize target = targetSize(size, want);
     const QImage::Format decoded = reader.imageFormat();
     const bool readerShrinks = decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32 ||
                                decoded == QImage::Format_ARGB32_Premultiplied;
@@ -150,7 +162,7 @@ Decoded readWithQt(const QByteArray& bytes, const char* format, QSize scaleTo, c
     QImage img = reader.read();
     // A reader may size its picture from another header than the one it reported (an icon's).
     if (img.isNull() || !withinLimits(img.size())) return {};
-    return {std::move(img)};
+    return {std::move(img), size};
 }
 
 quint32 le32(const QByteArray& b, qsizetype at) {
@@ -188,16 +200,16 @@ QImage withIconMask(const QByteArray& bytes, QImage img) {
     return img;
 }
 
-Decoded readIcon(const QByteArray& bytes, const Admit& admit) {
-    Decoded d = readWithQt(bytes, "ico", QSize(), admit);
+Outcome readIcon(const QByteArray& bytes, const Admit& admit) {
+    Outcome d = readWithQt(bytes, "ico", Want(), admit);
     if (d.image) d.image = withIconMask(bytes, *d.image);
     return d;
 }
 
 // Qt's icon reader only knows type 1; a cursor file differs in that word and in the hot
 // spot stored where an icon keeps planes and bit count.
-Decoded readCursor(const QByteArray& bytes, const Admit& admit) {
-    Decoded d = readIcon(bytes, admit);
+Outcome readCursor(const QByteArray& bytes, const Admit& admit) {
+    Outcome d = readIcon(bytes, admit);
     if (d.image || d.overBudget) return d;
     QByteArray copy = bytes;
     copy[2] = 1;
@@ -217,61 +229,136 @@ Decoded readCursor(const QByteArray& bytes, const Admit& admit) {
 }
 
 // A metafile is drawn straight at the size wanted; its header's own size is only checked.
-Decoded readMetafile(const QByteArray& bytes, QSize wanted, const Admit& admit) {
+Outcome readMetafile(const QByteArray& bytes, const Want& want, const Admit& admit) {
     const std::optional<QSize> own = wmfrender::naturalSize(bytes);
     if (!own || !withinLimits(*own)) return {};
-    const QSize target = capped(*own, wanted);
-    if (!admit(pixelBytes(target))) return {std::nullopt, true};
-    return {wmfrender::render(bytes, target)};
+    const QSize target = targetSize(*own, want);
+    if (!admit(pixelBytes(target))) return {std::nullopt, *own, true};
+    return {wmfrender::render(bytes, target), *own};
 }
 
-Decoded decode(const QByteArray& bytes, QSize wanted, const Admit& admit) {
-    if (bytes.size() > QtPictureLoader::kMaxFileBytes) return {};
-    switch (sniff(bytes)) {
-    case Kind::Bmp: return fitted(readWithQt(bytes, "bmp", wanted, admit), wanted);
-    case Kind::Ico: return fitted(readIcon(bytes, admit), wanted);
-    case Kind::Cur: return fitted(readCursor(bytes, admit), wanted);
-    case Kind::Wmf: return readMetafile(bytes, wanted, admit);
-    case Kind::Png: {
-        // Only the chunks the pixels need reach the decoder, and none that claims more than the file.
-        const std::optional<QByteArray> pixels = pictureguard::pngPixelsOnly(bytes);
-        if (!pixels) return {};
-        return fitted(readWithQt(*pixels, "png", wanted, admit), wanted);
-    }
-    case Kind::Jpeg: return fitted(readWithQt(bytes, "jpeg", wanted, admit), wanted);
-    case Kind::Gif: return fitted(readWithQt(bytes, "gif", wanted, admit), wanted);
-    // Drawn straight at the size wanted (never larger than its own), by the reader's SVG plugin.
-    // One that names a file outside itself is refused: the reader would open that file itself.
-    case Kind::Svg:
-        if (pictureguard::svgReachesOutside(bytes)) return {};
-        return fitted(readWithQt(bytes, "svg", wanted, admit), wanted);
+// The size a picture's header gives, read without decoding it; an empty size when the reader
+// can't tell.
+QSize headerSize(const QByteArray& bytes, const char* format) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    return reader.size();
+}
+
+const char* readerFormat(Kind kind) {
+    switch (kind) {
+    case Kind::Bmp: return "bmp";
+    case Kind::Ico:
+    case Kind::Cur: return "ico";
+    case Kind::Png: return "png";
+    case Kind::Jpeg: return "jpeg";
+    case Kind::Gif: return "gif";
+    case Kind::Svg: return "svg";
+    case Kind::Wmf:
     case Kind::Unknown: break;
     }
-    return {};
+    return nullptr;
+}
+
+// The decoding work of a picture up to this many pixels (and its memory, at four bytes each)
+// is small enough to do here; a larger one, and any SVG (whose drawing cost no header tells),
+// goes to the decoding helper, which works within a time and memory limit of its own.
+constexpr qint64 kHerePixels = 4LL * 1024 * 1024;
+
+Outcome decodeInHelper(const QByteArray& bytes, const Want& want) {
+    std::optional<picturechild::Result> r = picturechild::decode(bytes, want.box, want.keepAspect);
+    if (!r || !withinLimits(r->image.size()) || !withinLimits(r->own)) return {};
+    // What comes back must be what was asked for: within the box, and no larger than the picture.
+    const QSize expected = targetSize(r->own, want);
+    if (r->image.size() != expected) return {};
+    return {std::move(r->image), r->own};
+}
+
+enum class Where { HereOrHelper, HereOnly };
+
+Outcome decode(const QByteArray& bytes, const Want& want, const Admit& admit, Where where) {
+    if (bytes.size() > QtPictureLoader::kMaxFileBytes) return {};
+    const Kind kind = sniff(bytes);
+    // Metafiles are drawn in a child process of their own already.
+    if (kind == Kind::Wmf) return readMetafile(bytes, want, admit);
+    if (kind == Kind::Unknown) return {};
+
+    // Only the chunks the pixels need reach the PNG decoder, and none that claims more than the file.
+    std::optional<QByteArray> pngPixels;
+    if (kind == Kind::Png) {
+        pngPixels = pictureguard::pngPixelsOnly(bytes);
+        if (!pngPixels) return {};
+    }
+    const QByteArray& input = pngPixels ? *pngPixels : bytes;
+    // An SVG that names a file outside itself is refused: the reader would open that file itself.
+    if (kind == Kind::Svg && pictureguard::svgReachesOutside(bytes)) return {};
+
+    if (where == Where::HereOrHelper) {
+        if (kind == Kind::Svg) {
+            Outcome d = decodeInHelper(input, want);
+            if (d.image && !admit(d.image->sizeInBytes())) return {std::nullopt, d.own, true};
+            return d;
+        }
+        const QSize own = headerSize(input, readerFormat(kind));
+        if (!withinLimits(own)) return {};
+        if (static_cast<qint64>(own.width()) * own.height() > kHerePixels) {
+            if (!admit(pixelBytes(own))) return {std::nullopt, own, true};
+            return decodeInHelper(input, want);
+        }
+    }
+
+    switch (kind) {
+    case Kind::Ico: return fitted(readIcon(input, admit), want);
+    case Kind::Cur: return fitted(readCursor(input, admit), want);
+    default: return fitted(readWithQt(input, readerFormat(kind), want, admit), want);
+    }
 }
 
 }  // namespace
 
 std::optional<QImage> QtPictureLoader::loadBytes(const QByteArray& bytes, QSize maxSize) {
-    return decode(bytes, maxSize.isEmpty() ? QSize() : maxSize, [](qint64) { return true; }).image;
+    return decode(bytes, {maxSize}, [](qint64) { return true; }, Where::HereOrHelper).image;
+}
+
+std::optional<QtPictureLoader::Decoded> QtPictureLoader::decodeHere(const QByteArray& bytes, QSize box,
+                                                                    bool keepAspect) {
+    Outcome d = decode(bytes, {box, keepAspect}, [](qint64) { return true; }, Where::HereOnly);
+    if (!d.image) return std::nullopt;
+    return Decoded{std::move(*d.image), d.own};
 }
 
 std::optional<QImage> QtPictureLoader::load(const QString& path, QSize maxSize) {
-    if (path.isEmpty()) return std::nullopt;
+    const Entry* e = loadEntry(path, maxSize, false);
+    if (!e || !e->image) return std::nullopt;
+    return e->image;
+}
+
+std::optional<PictureLoader::Fitted> QtPictureLoader::loadFitted(const QString& path, QSize box) {
+    const Entry* e = loadEntry(path, box, true);
+    if (!e || !e->image) return std::nullopt;
+    return Fitted{*e->image, e->own};
+}
+
+const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QSize maxSize, bool keepAspect) {
+    if (path.isEmpty()) return nullptr;
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileBytes) return std::nullopt;
+    if (!info.isFile() || info.size() > kMaxFileBytes) return nullptr;
 
     Entry key;
     key.path = info.absoluteFilePath();
     key.fileSize = info.size();
     key.modified = info.lastModified().toMSecsSinceEpoch();
     key.maxSize = maxSize.isEmpty() ? QSize() : maxSize;
+    key.keepAspect = keepAspect && !key.maxSize.isEmpty();
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-        if (it->path != key.path || it->maxSize != key.maxSize) continue;
+        if (it->path != key.path || it->maxSize != key.maxSize || it->keepAspect != key.keepAspect) continue;
         if (it->fileSize == key.fileSize && it->modified == key.modified) {
             m_cache.splice(m_cache.begin(), m_cache, it);
             ++m_counters.cacheHits;
-            return m_cache.front().image;
+            return &m_cache.front();
         }
         // The file has changed since: what was kept of it is of no more use.
         m_cacheBytes -= it->bytes;
@@ -281,33 +368,37 @@ std::optional<QImage> QtPictureLoader::load(const QString& path, QSize maxSize) 
 
     // Checked again once open: the name may have been given to a FIFO or a device since.
     const std::optional<QByteArray> read = readRegularFile(path, kMaxFileBytes);
-    if (!read || read->size() > kMaxFileBytes) return std::nullopt;
-    const QByteArray& bytes = *read;
+    if (!read || read->size() > kMaxFileBytes) return nullptr;
     ++m_counters.decodes;
-    Decoded d = decode(bytes, key.maxSize, [this](qint64 cost) {
-        if (!m_budgetLeft) return true;
-        if (cost > *m_budgetLeft) return false;
-        *m_budgetLeft -= cost;
-        return true;
-    });
+    Outcome d = decode(*read, {key.maxSize, key.keepAspect},
+                         [this](qint64 cost) {
+                             if (!m_budgetLeft) return true;
+                             if (cost > *m_budgetLeft) return false;
+                             *m_budgetLeft -= cost;
+                             return true;
+                         },
+                         Where::HereOrHelper);
     if (d.overBudget) {
         // Not kept: the next batch may well afford it.
         ++m_counters.overBudget;
-        return std::nullopt;
+        return nullptr;
     }
 
     key.image = std::move(d.image);
+    key.own = d.own;
     key.bytes = key.image ? key.image->sizeInBytes() : 0;
-    if (key.bytes <= kCacheBytes) {
-        while (!m_cache.empty() &&
-               (m_cacheBytes + key.bytes > kCacheBytes || static_cast<int>(m_cache.size()) >= kCacheEntries)) {
-            m_cacheBytes -= m_cache.back().bytes;
-            m_cache.pop_back();
-        }
-        m_cacheBytes += key.bytes;
-        m_cache.push_front(key);
+    if (key.bytes > kCacheBytes) {
+        m_uncached = std::move(key);
+        return &m_uncached;
     }
-    return key.image;
+    while (!m_cache.empty() &&
+           (m_cacheBytes + key.bytes > kCacheBytes || static_cast<int>(m_cache.size()) >= kCacheEntries)) {
+        m_cacheBytes -= m_cache.back().bytes;
+        m_cache.pop_back();
+    }
+    m_cacheBytes += key.bytes;
+    m_cache.push_front(std::move(key));
+    return &m_cache.front();
 }
 
 void QtPictureLoader::beginBatch(qint64 budgetBytes) { m_budgetLeft = std::max<qint64>(budgetBytes, 0); }

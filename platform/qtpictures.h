@@ -12,11 +12,20 @@ public:
     // Pictures are kept by file (path, size, modification time) and the size asked for, so a
     // file that has not changed is not decoded again at the next deal.
     std::optional<QImage> load(const QString& path, QSize maxSize) override;
+    std::optional<Fitted> loadFitted(const QString& path, QSize box) override;
     void beginBatch(qint64 budgetBytes) override;
     void endBatch() override;
 
     // The same for bytes already in memory: no cache, no budget.
     static std::optional<QImage> loadBytes(const QByteArray& bytes, QSize maxSize = QSize());
+
+    // The decoding itself, all of it in this process: what the decoding helper runs. The
+    // picture within box (keeping its shape when keepAspect), and its own size.
+    struct Decoded {
+        QImage image;
+        QSize own;
+    };
+    static std::optional<Decoded> decodeHere(const QByteArray& bytes, QSize box, bool keepAspect);
 
     // What the loader has done since it was made: a test or a benchmark looks here.
     struct Counters {
@@ -42,11 +51,17 @@ private:
         qint64 fileSize = 0;
         qint64 modified = 0;   // milliseconds since the epoch
         QSize maxSize;
+        bool keepAspect = false;
         std::optional<QImage> image;   // a file that failed to load fails again until it changes
+        QSize own;
         qint64 bytes = 0;
     };
+    // The kept (or, for one too large to keep, the last) entry for the picture; null when the
+    // load was refused before decoding or over the batch's budget.
+    const Entry* loadEntry(const QString& path, QSize maxSize, bool keepAspect);
 
     std::list<Entry> m_cache;   // most recently used first
+    Entry m_uncached;
     qint64 m_cacheBytes = 0;
     std::optional<qint64> m_budgetLeft;   // set while a batch is open
     Counters m_counters;

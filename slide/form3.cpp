@@ -305,14 +305,17 @@ void Form3::F_Open() {
     // does the picture remembered for the next start (the one shown, not the one that failed).
     const auto refused = [this] { m_pictureFile = m_shownFile; };
     if ((F_Exists(m_pictureFile) & 0x10) != 0 || cutOffBmp(m_pictureFile)) return refused();
-    const std::optional<QImage> loaded = m_p.pictures->load(m_pictureFile);
-    if (!loaded || loaded->isNull()) return refused();
+    // Decoded no larger than the work area, where the board never goes; the zoom is reckoned
+    // from the picture's own size.
+    const Twips tw(*m_p.screen);
+    const QSize workPx = tw.sizePx(wa[4], wa[5]);
+    const std::optional<PictureLoader::Fitted> loaded = m_p.pictures->loadFitted(m_pictureFile, workPx);
+    if (!loaded || loaded->image.isNull() || loaded->ownSize.isEmpty()) return refused();
     m_shownFile = m_pictureFile;
     save("FName_15", m_pictureFile);
-    const Twips tw(*m_p.screen);
-    m_image5 = *loaded;
-    m_W = static_cast<long>(whole(tw.xTw(m_image5.width())));
-    m_H = static_cast<long>(whole(tw.yTw(m_image5.height())));
+    m_image5 = loaded->image;
+    m_W = static_cast<long>(whole(tw.xTw(loaded->ownSize.width())));
+    m_H = static_cast<long>(whole(tw.yTw(loaded->ownSize.height())));
     const int z = slide::firstZoom(m_W, m_H, wa[4], wa[5]);
 
     // Every piece home and hidden.

@@ -68,6 +68,8 @@ public:
     const slide::PuzzleGame& game() const { return m_game; }
     bool pictureLoaded() const { return !m_image5.isNull(); }
     QSize pictureSizeTw() const { return QSize(int(m_W), int(m_H)); }
+    // The picture as decoded: never larger than the work area, whatever its own size.
+    QSize decodedPictureSize() const { return m_image5.size(); }
     const QString& pictureFile() const { return m_pictureFile; }
     int zoomPercent() const;
     QSize boardInnerTw() const { return QSize(int(m_boardW), int(m_boardH)); }

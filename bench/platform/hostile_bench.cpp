@@ -1,9 +1,11 @@
-// Opening a player's picture as the puzzle does (at its own size), hostile
-// files beside an ordinary photo: the time each open takes and the peak memory it adds. Each
-// case runs in a process of its own, so its peak is its own.
+// Opening a player's picture as the puzzle does (fitted to a 1920 × 1080 work area), hostile
+// files beside an ordinary photo: the time each open takes, the peak memory it adds to the
+// program, and the peak of the decoding helper when one ran. Each case runs in a process of its
+// own, so its peak is its own.
 //
 //   mavrin_hostile_bench            makes the files in a temporary folder and runs every case
-//   mavrin_hostile_bench <file>     (the child) opens one file and prints "<ms> <peak kB added>"
+//   mavrin_hostile_bench <file>     (the child) opens one file and prints
+//                                   "<ms> <peak kB added> <helper peak kB> <result>"
 #include "qtpictures.h"
 
 #include <QBuffer>
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -44,10 +47,13 @@ int child(const QString& path) {
     QtPictureLoader loader;
     QElapsedTimer t;
     t.start();
-    const auto img = loader.load(path);
+    const auto fitted = loader.loadFitted(path, QSize(1920, 1080));
     const double ms = t.nsecsElapsed() / 1e6;
-    std::printf("%.1f %ld %s\n", ms, peakKb() - before,
-                img ? qPrintable(QStringLiteral("%1x%2").arg(img->width()).arg(img->height())) : "refused");
+    rusage helpers{};
+    ::getrusage(RUSAGE_CHILDREN, &helpers);
+    std::printf("%.1f %ld %ld %s\n", ms, peakKb() - before, helpers.ru_maxrss,
+                fitted ? qPrintable(QStringLiteral("%1x%2").arg(fitted->image.width()).arg(fitted->image.height()))
+                       : "refused");
     return 0;
 }
 
@@ -106,17 +112,31 @@ int main(int argc, char** argv) {
     QByteArray small = encoded(QImage(16, 16, QImage::Format_RGB32), "PNG");
     const QByteArray claim = be32(1u << 30) + "tEXtComment" + QByteArray(1, '\0') + "x" + QByteArray(4, '\0');
     const QString gigaText = put("gigatext.png", small.left(33) + claim + small.mid(33));
-    // 10,000 dashed circles.
-    QByteArray circles = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">";
-    for (int i = 0; i < 10000; ++i)
-        circles += "<circle cx=\"" + QByteArray::number(200 + i % 1600) + "\" cy=\"" + QByteArray::number(200 + i / 7 % 1600) +
+    // Dashed circles, 10,000 and 100,000 of them.
+    auto circles = [](int count) {
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">";
+        for (int i = 0; i < count; ++i)
+            svg += "<circle cx=\"" + QByteArray::number(200 + i % 1600) + "\" cy=\"" + QByteArray::number(200 + i / 7 % 1600) +
                    "\" r=\"" + QByteArray::number(50 + i % 150) + "\" fill=\"none\" stroke=\"#345\" stroke-dasharray=\"1 1\"/>";
-    circles += "</svg>";
-    const QString dashed = put("dashed.svg", circles);
+        return svg + "</svg>";
+    };
+    const QString dashed = put("dashed.svg", circles(10000));
+    const QString manyDashed = put("many-dashed.svg", circles(100000));
     // An SVG whose image is the 64-megapixel PNG beside it.
     const QString linked = put("linked.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                                              "width=\"800\" height=\"600\"><image width=\"800\" height=\"600\" xlink:href=\"" +
                                                  QFile::encodeName(hugePng) + "\"/></svg>");
+    // Groups used ten times over, eight deep: 10^8 circles from a few hundred bytes.
+    QByteArray fanOut = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                        "width=\"800\" height=\"600\"><defs><g id=\"g0\"><circle r=\"5\" fill=\"red\"/></g>";
+    for (int level = 1; level <= 8; ++level) {
+        fanOut += "<g id=\"g" + QByteArray::number(level) + "\">";
+        for (int k = 0; k < 10; ++k)
+            fanOut += "<use xlink:href=\"#g" + QByteArray::number(level - 1) + "\" x=\"" + QByteArray::number(k) + "\"/>";
+        fanOut += "</g>";
+    }
+    fanOut += "</defs><use xlink:href=\"#g8\"/></svg>";
+    const QString fanOutSvg = put("fanout.svg", fanOut);
     const QString fifo = dir.filePath(QStringLiteral("fifo.bmp"));
     ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
 
@@ -129,8 +149,10 @@ int main(int argc, char** argv) {
         {"64-Mpx PNG (1 bit)", hugePng},
         {"64-Mpx JPEG", hugeJpeg},
         {"64-Mpx progressive JPEG", hugeProgressive},
+        {"SVG of 100,000 dashed circles", manyDashed},
+        {"SVG of groups used 10x, 8 deep", fanOutSvg},
     };
-    std::printf("%-46s %10s %14s  %s\n", "picture", "time ms", "peak MB added", "result");
+    std::printf("%-46s %10s %14s %14s  %s\n", "picture", "time ms", "peak MB added", "helper peak MB", "result");
     for (const auto& [name, path] : cases) {
         QProcess p;
         p.start(QCoreApplication::applicationFilePath(), {path});
@@ -140,11 +162,13 @@ int main(int argc, char** argv) {
             continue;
         }
         const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-        if (f.size() < 3) {
+        if (f.size() < 4) {
             std::printf("%-46s   (failed: %s)\n", name, p.readAllStandardError().left(200).constData());
             continue;
         }
-        std::printf("%-46s %10s %14.1f  %s\n", name, f[0].constData(), f[1].toDouble() / 1024.0, f[2].constData());
+        const double helperMb = f[2].toDouble() / 1024.0;
+        std::printf("%-46s %10s %14.1f %14s  %s\n", name, f[0].constData(), f[1].toDouble() / 1024.0,
+                    helperMb > 0 ? qPrintable(QString::number(helperMb, 'f', 1)) : "-", f[3].constData());
     }
     return 0;
 }

@@ -63,7 +63,17 @@ ZoomStep zoomStep(int p, long W, long H, const ZoomBounds& b) {
     return {true, p};
 }
 
-int settleZoom(int p, long W, long H, const ZoomBounds& b) {
+namespace {
+
+// The largest whole percent below `below` within the largest bounds, and at least 1.
+int finestFit(int below, long W, long H, const ZoomBounds& b) {
+    for (int v = below - 1; v > 1; --v)
+        if (withinLargest(v, W, H, b)) return v;
+    return 1;
+}
+
+// The runs of the zoom change from p, as the bar would go through them.
+int settleSteps(int p, long W, long H, const ZoomBounds& b) {
     p = clampZoom(p);
     const int start = p;
     std::vector<bool> seen(static_cast<std::size_t>(kZoomMax) + 1, false);
@@ -76,11 +86,21 @@ int settleZoom(int p, long W, long H, const ZoomBounds& b) {
         if (seen[static_cast<std::size_t>(s.next)]) break;
         p = s.next;
     }
-    // No step meets both bounds: the largest of start's steps within the largest bounds.
+    // No step meets both bounds: the largest of start's steps above 0 within the largest bounds.
     const int first = start % kZoomStep;
-    for (int v = first + (kZoomMax - first) / kZoomStep * kZoomStep; v >= first; v -= kZoomStep)
+    const int lowest = first > 0 ? first : kZoomStep;
+    for (int v = lowest + (kZoomMax - lowest) / kZoomStep * kZoomStep; v >= lowest; v -= kZoomStep)
         if (withinLargest(v, W, H, b)) return v;
-    return first;
+    return finestFit(lowest, W, H, b);
+}
+
+}  // namespace
+
+int settleZoom(int p, long W, long H, const ZoomBounds& b) {
+    // A picture more than ten times the work area fits no step of 10 above 0: it takes the
+    // largest whole percent that fits, never a board of no size.
+    const int settled = settleSteps(p, W, H, b);
+    return settled > 0 ? settled : finestFit(kZoomStep, W, H, b);
 }
 
 }  // namespace slide

@@ -38,7 +38,8 @@ ZoomStep zoomStep(int p, long W, long H, const ZoomBounds& bounds);
 
 // The zoom the runs settle on, starting at p. When the runs would go back and forth for ever
 // (a picture so long and narrow that no step meets both bounds), the zoom settles on the
-// largest value among p's steps of 10 at which the picture is within the largest bounds.
+// largest value among p's steps of 10 at which the picture is within the largest bounds, never 0:
+// when none above 0 fits, the largest whole percent below them that does (at least 1).
 int settleZoom(int p, long W, long H, const ZoomBounds& bounds);
 
 }  // namespace slide

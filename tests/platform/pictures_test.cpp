@@ -541,6 +541,62 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 0, qRgb(64, 128, 64)}, {1, 0, qRgb(0, 191, 64)}}},
         SizedCase{"an empty size asks for the own size", wmfFile, QSize(), QSize(96, 48), {{5, 5, kRed}}}));
 
+struct FittedCase {
+    const char* what;
+    std::function<QByteArray()> make;
+    QSize box;
+    QSize size;   // as decoded
+    QSize own;
+    std::vector<PixelCheck> pixels;
+};
+
+void PrintTo(const FittedCase& c, std::ostream* os) { *os << c.what; }
+
+class FittedPictures : public PictureTest, public ::testing::WithParamInterface<FittedCase> {};
+
+TEST_P(FittedPictures, KeepTheirShapeAndTellTheirOwnSize) {
+    const auto& c = GetParam();
+    const auto fitted = loader.loadFitted(dir.write(QStringLiteral("pic.dat"), c.make()), c.box);
+    ASSERT_TRUE(fitted.has_value());
+    EXPECT_EQ(fitted->ownSize, c.own);
+    ASSERT_EQ(fitted->image.size(), c.size);
+    for (const PixelCheck& p : c.pixels)
+        EXPECT_EQ(fitted->image.pixel(p.x, p.y), p.rgba) << "at " << p.x << "," << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FittedPictures,
+    ::testing::Values(
+        // 64 megapixels: decoded by the helper, straight at the screen's size.
+        FittedCase{"PNG of 8192 x 8192 onto a screen", hugePng, QSize(1280, 1024), QSize(1024, 1024), QSize(8192, 8192),
+                   {{0, 0, kRed}, {511, 1023, kRed}, {512, 0, kBlue}, {1023, 1023, kBlue}}},
+        FittedCase{"square RLE8 BMP onto a wide screen", [] { return bmpRle8Halves(2048); }, QSize(800, 600),
+                   QSize(600, 600), QSize(2048, 2048), {{0, 0, kRed}, {299, 599, kRed}, {300, 0, kBlue}}},
+        FittedCase{"24-bit PNG narrower than the screen", [] { return pngRgbHalves(512); }, QSize(800, 600),
+                   QSize(512, 512), QSize(512, 512), {{0, 0, kGreen}, {0, 100, kRed}, {300, 100, kBlue}}},
+        FittedCase{"SVG drawn at the fitted size", [] {
+                       return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4000\" height=\"1000\">"
+                                         "<rect width=\"2000\" height=\"1000\" fill=\"#ff0000\"/>"
+                                         "<rect x=\"2000\" width=\"2000\" height=\"1000\" fill=\"#0000ff\"/></svg>");
+                   }, QSize(800, 600), QSize(800, 200), QSize(4000, 1000), {{10, 100, kRed}, {790, 100, kBlue}}}));
+
+// Drawing this SVG takes far longer than the helper is given (about a minute: each layer blends
+// a gradient over the whole picture): it is stopped, and the picture fails to load as an
+// unreadable one does. The same document with few layers loads.
+TEST_F(PictureTest, AnSvgTooCostlyToDrawIsRefused) {
+    auto layers = [](int count) {
+        QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">"
+                         "<linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" "
+                         "stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>";
+        for (int i = 0; i < count; ++i)
+            svg += "<rect x=\"" + QByteArray::number(i % 7) +
+                   "\" width=\"2000\" height=\"2000\" fill=\"url(#g)\" fill-opacity=\"0.5\"/>";
+        return svg + "</svg>";
+    };
+    EXPECT_TRUE(loadAt(layers(10), QSize(1000, 1000), QStringLiteral("few.svg")).has_value());
+    EXPECT_FALSE(loadAt(layers(100000), QSize(1000, 1000), QStringLiteral("many.svg")).has_value());
+}
+
 TEST(PictureBytes, LoadBytesHonoursTheSizeToo) {
     const auto img = QtPictureLoader::loadBytes(bmpPlain(300, 100, kBlue), QSize(30, 10));
     ASSERT_TRUE(img.has_value());

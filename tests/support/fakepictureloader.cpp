@@ -21,6 +21,13 @@ std::optional<QImage> FakePictureLoader::load(const QString& path, QSize maxSize
     return own.scaled(to, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+std::optional<PictureLoader::Fitted> FakePictureLoader::loadFitted(const QString& path, QSize box) {
+    const std::optional<QImage> own = load(path, QSize());
+    if (!own) return std::nullopt;
+    if (box.isEmpty() || (own->width() <= box.width() && own->height() <= box.height())) return Fitted{*own, own->size()};
+    return Fitted{own->scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation), own->size()};
+}
+
 void FakePictureLoader::beginBatch(qint64 budgetBytes) {
     batchBudgets << budgetBytes;
     inBatch = true;

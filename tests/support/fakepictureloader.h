@@ -14,6 +14,8 @@ public:
     // The registered picture, brought within maxSize as the real loader does (each side cut
     // on its own, nothing grows); a registered path whose budget is spent fails.
     std::optional<QImage> load(const QString& path, QSize maxSize) override;
+    // The registered picture within box keeping its shape, with its own size; recorded as a load.
+    std::optional<Fitted> loadFitted(const QString& path, QSize box) override;
     void beginBatch(qint64 budgetBytes) override;
     void endBatch() override;
 

@@ -246,7 +246,7 @@ class Session:
         shutil.copy2(self.binary, os.path.join(self.prog_dir, "mavrin"))
         # The modules the program loads lie beside it, as the build lays them out.
         for entry in os.listdir(os.path.dirname(self.binary)):
-            if entry.startswith("libmavrin_") and entry.endswith(".so"):
+            if (entry.startswith("libmavrin_") and entry.endswith(".so")) or entry == "mavrin-decode":
                 shutil.copy2(os.path.join(os.path.dirname(self.binary), entry), self.prog_dir)
         self.shots = os.path.join(SHOT_ROOT, self.name)
         shutil.rmtree(self.shots, ignore_errors=True)

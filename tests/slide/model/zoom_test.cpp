@@ -80,10 +80,24 @@ TEST(Settle, ALongNarrowPictureSettlesWithoutLooping) {
 TEST(Settle, StaysWithinTheBarsRange) {
     // A one-twip picture wants more than the bar can give: it stops at the largest zoom.
     EXPECT_EQ(slide::settleZoom(100, 1, 1, kBounds), slide::kZoomMax);
-    // A huge picture on a tiny work area stops at the smallest.
-    EXPECT_EQ(slide::settleZoom(100, 1000000, 1000000, ZoomBounds{10, 10, 0}), slide::kZoomMin);
+    // A huge picture on a tiny work area stops at 1 percent, never at a board of no size.
+    EXPECT_EQ(slide::settleZoom(100, 1000000, 1000000, ZoomBounds{10, 10, 0}), 1);
     EXPECT_EQ(slide::clampZoom(-50), 0);
     EXPECT_EQ(slide::clampZoom(40000), 29990);
+}
+
+TEST(Settle, APictureMoreThanTenTimesTheScreenTakesTheLargestPercentThatFits) {
+    // 8192 pixels square (15 twips each) on an 800 × 600 screen: 10 % is still too wide.
+    const ZoomBounds screen{12000, 7500, 4000};
+    const long side = 8192 * 15;
+    for (int start : {100, 16, 10}) {
+        const int z = slide::settleZoom(start, side, side, screen);
+        EXPECT_GT(z, 0) << start;
+        EXPECT_LE(slide::zoomedSide(side, z), screen.maxH) << start;
+        EXPECT_GT(slide::zoomedSide(side, z + 1), screen.maxH) << start;
+    }
+    // From 100 the steps are 90, 80, ... 10, 0: none above 0 fits, so the finest that does.
+    EXPECT_EQ(slide::settleZoom(100, side, side, screen), 6);
 }
 
 TEST(Zoom, BarValuesAndZoomedSides) {

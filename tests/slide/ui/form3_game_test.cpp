@@ -271,4 +271,35 @@ TEST_F(Form3Fixture, TheZoomStaysWithinTheWorkArea) {
     EXPECT_EQ(w.vScroll1()->value(), 30000 - w.label1()->text().toInt());
 }
 
+TEST_F(Form3Fixture, APictureFarLargerThanTheScreenIsPlayable) {
+    Form3& w = startPuzzle();
+    // 16384 × 1024, one bit a pixel: more than ten times the screen's width, so every step of
+    // 10 percent is too wide; left half red, right half blue.
+    QImage huge(16384, 1024, QImage::Format_Mono);
+    huge.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    for (int y = 0; y < huge.height(); ++y)
+        for (int x = 0; x < huge.width(); ++x) huge.setPixel(x, y, x < huge.width() / 2 ? 0 : 1);
+    const QString path = dir.file(QStringLiteral("panorama.png"));
+    ASSERT_TRUE(huge.save(path, "PNG"));
+    openThroughDialog(path);
+
+    ASSERT_TRUE(w.pictureLoaded());
+    EXPECT_EQ(w.pictureSizeTw(), QSize(16384 * 15, 1024 * 15));
+    const int z = w.label1()->text().toInt();
+    const slide::ZoomBounds bounds = w.zoomBounds();
+    EXPECT_GT(z, 0);
+    EXPECT_LE(w.boardInnerTw().width(), bounds.maxW);
+    EXPECT_GT(slide::zoomedSide(w.pictureSizeTw().width(), z + 10), bounds.maxW);   // the largest step that fits
+    // Decoded at no more than the screen's size, keeping its shape.
+    const QSize decoded = w.decodedPictureSize();
+    EXPECT_LE(decoded.width(), screen.workAreaPx().width());
+    EXPECT_EQ(decoded.height(), decoded.width() / 16);
+
+    // A game deals pieces of a size the player can click.
+    w.Image3_MouseUp(Qt::LeftButton);
+    ASSERT_TRUE(w.board()->piecesShown());
+    EXPECT_GT(w.board()->pieceRect(0).width(), 10);
+    EXPECT_GT(w.board()->pieceRect(0).height(), 0);
+}
+
 }  // namespace
