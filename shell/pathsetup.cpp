@@ -16,9 +16,15 @@ QString userDataFolder() {
     return QelDelim(QDir::cleanPath(dataHome + "/Qel Tools/Mavrin"));
 }
 
+bool isInstalled(const QString& exeDir) {
+    // A folder laid out as it ships (the build's own) has its theme beside the program.
+    if (QFileInfo(QelDelim(exeDir) + "Mavrin.ini").isFile()) return false;
+    return QFileInfo(installedThemeFolder(exeDir) + "Mavrin.ini").isFile();
+}
+
 QString programFolder(const QString& exeDir) {
     const QByteArray local = QFile::encodeName(exeDir);
-    if (!exeDir.isEmpty() && ::access(local.constData(), W_OK) == 0) return QelDelim(exeDir);
+    if (!exeDir.isEmpty() && !isInstalled(exeDir) && ::access(local.constData(), W_OK) == 0) return QelDelim(exeDir);
     const QString dir = userDataFolder();
     QDir().mkpath(dir);
     return dir;

@@ -6,9 +6,13 @@
 #include <QString>
 #include <QStringList>
 
-// The folder the program keeps its files in: the executable's folder, or the per-user
-// data folder when that one cannot be written (a system-wide install), so nothing
-// the player saves is silently lost.
+// An installed program: its theme lies in share/mavrin/ beside its bin/, and its own folder
+// holds no theme (the build's folder, or a copy laid out as it ships, does).
+bool isInstalled(const QString& exeDir);
+
+// The folder the program keeps its files in: the executable's folder, or the per-user data
+// folder for an installed program (whoever owns the install) and for a folder that cannot be
+// written, so nothing the player saves is silently lost.
 QString programFolder(const QString& exeDir);
 
 // The per-user data folder, "Qel Tools/Mavrin/" in $XDG_DATA_HOME (~/.local/share), ending in "/".
@@ -31,6 +35,5 @@ QString installedThemeFolder(const QString& exeDir);
 QStringList seedProgramFolder(const QString& from, const QString& to);
 
 // The program folder for the executable in exeDir (programFolder). When that is the
-// per-user folder (an install the player cannot write to), it first receives the
-// installed theme files it lacks.
+// per-user folder (an installed program), it first receives the installed theme files it lacks.
 QString prepareProgramFolder(const QString& exeDir);

@@ -149,12 +149,26 @@ TEST(DefaultTheme, OnlyThePerUserFolderIsSeeded) {
     writeShipped(dir, "usr/share/mavrin/");
     const QString userFolder = dir.file("home/Qel Tools/Mavrin/");
 
-    // A program folder that can be written (a build, a copy of the program) is left as it is.
-    QDir().mkpath(dir.file("portable/bin"));
-    writeShipped(dir, "portable/share/mavrin/");
-    EXPECT_EQ(prepareProgramFolder(dir.file("portable/bin")), dir.file("portable/bin/"));
-    EXPECT_EQ(QDir(dir.file("portable/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // A folder laid out as it ships (the build's own: the theme beside the program) keeps its
+    // files there, even with an install's share/ beside it.
+    writeShipped(dir, "build/");
+    writeShipped(dir, "share/mavrin/");
+    EXPECT_EQ(prepareProgramFolder(dir.file("build")), dir.file("build/"));
+    // So does a bare program in a folder it can write, with no theme anywhere.
+    QDir().mkpath(dir.file("bare/bin"));
+    EXPECT_EQ(prepareProgramFolder(dir.file("bare/bin")), dir.file("bare/bin/"));
+    EXPECT_EQ(QDir(dir.file("bare/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     EXPECT_FALSE(QFileInfo::exists(userFolder + "Mavrin.ini"));
+
+    // An install in a prefix its user owns (PREFIX=~/.local, or run by root): its bin/ can be
+    // written, yet it keeps its files in the per-user folder with the theme it shipped, and
+    // writes nothing beside the program.
+    QDir().mkpath(dir.file("owned/bin"));
+    writeShipped(dir, "owned/share/mavrin/");
+    EXPECT_TRUE(isInstalled(dir.file("owned/bin")));
+    EXPECT_EQ(prepareProgramFolder(dir.file("owned/bin")), userFolder);
+    EXPECT_EQ(QDir(dir.file("owned/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    for (const auto& [name, bytes] : kShipped) EXPECT_EQ(dir.read("home/Qel Tools/Mavrin/" + name), bytes) << name.toStdString();
 
     // An install the player cannot write to (here: its bin folder is gone) starts in the
     // per-user folder, with the theme it shipped.

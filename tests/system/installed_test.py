@@ -1,6 +1,7 @@
 # The program as make install puts it: started from a folder the player cannot write to, it keeps
 # its settings, scores and the default theme in the per-user folder, copying the theme there
-# without replacing the player's own settings file, and writes nothing into the install.
+# without replacing the player's own settings file, and writes nothing into the install. Started
+# by the install's owner, who could write to it, it does the same.
 import os
 import pwd
 import shutil
@@ -108,6 +109,22 @@ def test(binary, cmake):
             h.check(f.read() == own_bytes, "the player's own Mavrin.ini changed")
         os.chmod(os.path.join(root, "bin"), 0o755)
         h.check(tree(root) == installed_before, "the program wrote into its install: %s"
+                % sorted(set(tree(root)) ^ set(installed_before)))
+
+        # The same install started by the one who owns it (PREFIX=~/.local, or root): its bin/
+        # can be written, yet it behaves the same: the theme goes to the per-user folder, the
+        # piece names come from it, and nothing is written beside the program.
+        shutil.rmtree(os.path.join(s.home, ".local"))
+        s.start_program(argv=[program], cwd=s.home)
+        wid = s.wait_window(h.TITLE_RE)
+        h.wait_until("the theme in the per-user folder",
+                     lambda: all(tree(user_dir).get(n) == d for n, d in shipped.items()), 10, 0.5)
+        s.menu(wid, "x")
+        rc = s.wait_exit()
+        h.check(rc == 0, "the owner's program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
+        settings = h.read_ini(os.path.join(user_dir, "QelWin32.ini"))["Mavrin"]
+        h.check(settings.get("Config") == "Mavrin.ini", "the owner's QelWin32.ini holds %s" % settings)
+        h.check(tree(root) == installed_before, "the owner's program wrote into its install: %s"
                 % sorted(set(tree(root)) ^ set(installed_before)))
 
 
