@@ -1,6 +1,7 @@
 // Message boxes with the Windows style bits, and the file-open dialog.
 #include "qtdialogs.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -42,6 +43,15 @@ QString QtDialogs::iconKind(int style) {
     }
 }
 
+QWidget* QtDialogs::owner() const {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) return active;
+    if (m_parent && m_parent->isVisible()) return m_parent;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Window) return w;
+    return m_parent;
+}
+
 int QtDialogs::messageBox(const QString& text, int style, const QString& title) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (style & 0x70) {
@@ -55,7 +65,7 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(icon, title.isEmpty() ? QStringLiteral("Mavrin") : title, shown, QMessageBox::NoButton,
-                    m_parent);
+                    owner());
     box.setTextFormat(Qt::PlainText);
     // Our own icons, drawn for the screen's scale, so they are sharp at any size; the box keeps
     // its icon kind in a property (setting a picture clears the standard one).
@@ -89,7 +99,8 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
 }
 
 std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
-    QFileDialog dialog(m_parent, req.title, req.initialName, qtFilterFrom(req.filter));
+    QWidget* over = owner();
+    QFileDialog dialog(over, req.title, req.initialName, qtFilterFrom(req.filter));
     dialog.setObjectName(QStringLiteral("openFile"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -102,7 +113,7 @@ std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
             tree->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
     // In the middle of the screen, large enough for the names, never larger than the screen.
-    const QScreen* screen = m_parent ? m_parent->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect avail = screen->availableGeometry();
         const QSize size(std::min(avail.width() * 9 / 10, 960), std::min(avail.height() * 8 / 10, 620));
@@ -117,7 +128,7 @@ std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
 
 std::optional<QString> QtDialogs::askText(const QString& title, const QString& label,
                                           const std::function<QString(const QString&)>& problem) {
-    QDialog dialog(m_parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QDialog dialog(owner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(label, &dialog));

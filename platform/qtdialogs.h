@@ -23,6 +23,11 @@ public:
     // The icon kind the Windows style bits ask for; empty for none.
     static QString iconKind(int style);
 
+    // The window a box or dialog opens over: the active window, else the parent while it is
+    // shown, else the first of the program's shown windows (the puzzle, while the main window
+    // is hidden); the parent when nothing is shown.
+    QWidget* owner() const;
+
 private:
     QPointer<QWidget> m_parent;
 };

@@ -164,6 +164,36 @@ TEST(MessageBox, EmptyTitleIsMavrin) {
     EXPECT_EQ(seen.title, QStringLiteral("Mavrin"));
 }
 
+// Notes where the next message box shows, then presses Return in it.
+void noteWhereNextBoxShows(QRect& at) {
+    QTimer::singleShot(10, [&at] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            noteWhereNextBoxShows(at);   // not shown yet: look again shortly
+            return;
+        }
+        at = box->frameGeometry();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
+
+// The main window hides while the puzzle shows: a box opens over the shown window, not over the
+// hidden parent at the top of the screen.
+TEST(MessageBox, OpensOverTheShownWindowWhenItsParentIsHidden) {
+    QWidget hiddenMain;
+    hiddenMain.setGeometry(0, 0, 300, 200);
+    QWidget puzzle;
+    puzzle.setGeometry(400, 300, 500, 400);
+    puzzle.show();
+    QtDialogs dialogs(&hiddenMain);
+    QRect boxAt;
+    noteWhereNextBoxShows(boxAt);
+    dialogs.messageBox(QString::fromUtf8("Great！( Move: 49 )"), mb::OKOnly | mb::Information, "Mavrin");
+    ASSERT_TRUE(boxAt.isValid());
+    EXPECT_LE((boxAt.center() - puzzle.frameGeometry().center()).manhattanLength(), 4)
+        << "box at " << boxAt.x() << "," << boxAt.y();
+}
+
 TEST(MessageBox, CarriageReturnsBreakLines) {
     QtDialogs dialogs;
     BoxSeen seen;
