@@ -113,6 +113,7 @@ Form2::Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores
     m_form = {2850, 2310, 5985, 2715};
     m_label[0] = makeTableLabel(QStringLiteral("Label1_0"));
     m_labelBox[0] = {90, 90, 2895, 2025};
+    fitTablesToWorkArea();
 
     m_text1 = new QLineEdit(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
@@ -147,13 +148,28 @@ Form2::Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores
 
 Form2::~Form2() = default;
 
+void Form2::fitTablesToWorkArea()
+{
+    // Both tables side by side with the margins around them, and room for a window frame.
+    constexpr int kFramePx = 16;
+    const int roomPx = m_screen.workAreaPx().width() - kFramePx;
+    for (;;) {
+        const double tableTw = m_twips.xTw(m_label[0]->widthFor(kSampleLine));
+        const double formTw = m_labelBox[0].left + 2 * tableTw + 20 + 90;
+        if (m_twips.xPx(formTw) <= roomPx || m_tablePoints - kTablePointStep < kSmallestTablePoints)
+            return;
+        m_tablePoints -= kTablePointStep;
+        m_label[0]->setFont(makeFont(m_tablePoints, true, true));
+    }
+}
+
 TableLabel* Form2::makeTableLabel(const QString& objectName)
 {
     auto* label = new TableLabel(this);
     label->setObjectName(objectName);
     label->setFrameShape(QFrame::Box);
     label->setLineWidth(1);
-    label->setFont(makeFont(11.25, true, true));
+    label->setFont(makeFont(m_tablePoints, true, true));
     label->setAutoFillBackground(true);
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -90,6 +90,8 @@ private:
     bool storeEntered(const scores::HighScoreLists& entered);
     void showTables(const scores::Table& points, const scores::Table& times);
     TableLabel* makeTableLabel(const QString& objectName);
+    // Makes the tables' face smaller, in steps, until the window fits the work area's width.
+    void fitTablesToWorkArea();
     void setLabelText(int i, const QString& text);
     void applyGeometry();
     void applyBox(QWidget* w, const Box& b) const;
@@ -109,6 +111,12 @@ private:
     int m_timeRank = 0;
 
     TableLabel* m_label[3] = {nullptr, nullptr, nullptr};
+    // The tables' face: 11.25 pt, made smaller a pixel's worth at a time (0.75 pt at 96 dpi)
+    // while the window would not fit the work area's width, and never below 8.25 pt.
+    static constexpr double kTablePoints = 11.25;
+    static constexpr double kTablePointStep = 0.75;
+    static constexpr double kSmallestTablePoints = 8.25;
+    double m_tablePoints = kTablePoints;
     QString m_labelText[3];
     QLineEdit* m_text1 = nullptr;
     QPushButton* m_command1 = nullptr;

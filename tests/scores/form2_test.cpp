@@ -687,12 +687,38 @@ TEST_F(Form2Test, MovedRecordsKeepTheirBytesAndShowDecoded)
 
 }  // namespace
 
-TEST_F(Form2Test, AWindowWiderThanANarrowScreenKeepsItsLeftEdgeOnIt)
+TEST_F(Form2Test, OnAnEightHundredPixelScreenTheTablesShrinkUntilTheWindowFits)
 {
-    screen = FixedScreen(640, 480, 15.0);
+    const std::string name = "WWWWWWW WWWWWWWWWWWWWWWW";
+    HighScoreFile(ini, datPath()).store(0, {{"99999,," + name, V, V, V, V}, {"9999,," + name, V, V, V, V}});
+    Form2* wide = showView(0);
+    ASSERT_NE(wide, nullptr);
+    const double roomy = label(*wide, 0)->font().pointSizeF();
+    delete wide;
+
+    screen = FixedScreen(800, 600, 15.0);
     Form2* f = showView(0);
     ASSERT_NE(f, nullptr);
-    ASSERT_GT(f->width(), 640);
+    EXPECT_LE(f->frameGeometry().width(), 800);
+    EXPECT_GE(f->x(), 0);
+    const double small = label(*f, 0)->font().pointSizeF();
+    EXPECT_LT(small, roomy);
+    EXPECT_GE(small, 8.25);
+    // Still the widest lines whole, in both tables.
+    expectLinesShowWhole(*label(*f, 0));
+    expectLinesShowWhole(*label(*f, 1));
+    EXPECT_EQ(label(*f, 1)->font().pointSizeF(), small);
+    delete f;
+}
+
+TEST_F(Form2Test, AWindowWiderThanATinyScreenKeepsItsLeftEdgeOnIt)
+{
+    // Too narrow even for the smallest readable face: the window keeps its left edge on screen.
+    screen = FixedScreen(480, 360, 15.0);
+    Form2* f = showView(0);
+    ASSERT_NE(f, nullptr);
+    ASSERT_GT(f->width(), 480);
+    EXPECT_EQ(label(*f, 0)->font().pointSizeF(), 8.25);
     EXPECT_EQ(f->x(), 0);
     EXPECT_GE(f->y(), 0);
     delete f;
