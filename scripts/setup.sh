@@ -7,7 +7,7 @@ pkgs=(
   libqt6svg6 libqt6multimedia6 gstreamer1.0-plugins-base
   libwmf-dev fonts-urw-base35 libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-dejavu-core
-  xvfb xauth xdotool imagemagick x11-utils
+  xvfb xauth xdotool imagemagick x11-utils openbox
   pulseaudio pulseaudio-utils sox python3
   desktop-file-utils
   libasan8 libubsan1 libxcb1-dev

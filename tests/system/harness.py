@@ -28,6 +28,7 @@ SANITIZER_RE = re.compile(r"ERROR: (?:Address|Leak)Sanitizer|: runtime error: |S
 
 SKIP = 77  # CTest reports the test as skipped, not passed
 X_TOOLS = ("Xvfb", "xdotool", "import")
+WM_TOOLS = ("openbox", "xprop", "xwininfo")
 AUDIO_TOOLS = ("pulseaudio", "pactl", "parec", "sox")
 
 
@@ -219,11 +220,13 @@ def palette_ini(colours, extra_lines=()):
 class Session:
     """One test's world: temp folders, Xvfb, optionally PulseAudio, the program; all torn down on exit."""
 
-    def __init__(self, name, binary, audio=False):
+    def __init__(self, name, binary, audio=False, screen=(SCREEN_W, SCREEN_H), window_manager=False):
         self.name = name
         self.binary = os.path.abspath(binary)
         check(os.path.isfile(self.binary), "program not found: %s" % self.binary)
         self.audio = audio
+        self.screen = screen
+        self.window_manager = window_manager
         self.procs = []          # (label, Popen) started by us, stopped in reverse order
         self.program = None
         self.display = None
@@ -232,7 +235,8 @@ class Session:
     # -- set-up and tear-down
 
     def __enter__(self):
-        missing = [t for t in X_TOOLS + (AUDIO_TOOLS if self.audio else ()) if not shutil.which(t)]
+        missing = [t for t in X_TOOLS + (AUDIO_TOOLS if self.audio else ()) + (WM_TOOLS if self.window_manager else ())
+                   if not shutil.which(t)]
         if missing:
             raise MissingTool("not installed: %s (scripts/setup.sh installs them)" % ", ".join(missing))
         self.tmp = tempfile.mkdtemp(prefix="mavrin-%s-" % self.name)
@@ -270,6 +274,8 @@ class Session:
         })
         try:
             self._start_xvfb()
+            if self.window_manager:
+                self._start_window_manager()
             if self.audio:
                 self._start_pulse()
         except BaseException:
@@ -354,7 +360,7 @@ class Session:
         rfd, wfd = os.pipe()
         try:
             self._spawn("xvfb", ["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                                 "%dx%dx24" % (SCREEN_W, SCREEN_H), "-dpi", "96",
+                                 "%dx%dx24" % self.screen, "-dpi", "96",
                                  "-nolisten", "tcp", "-noreset"],
                         self.base_env, pass_fds=(wfd,))
             os.close(wfd)
@@ -375,6 +381,12 @@ class Session:
                 os.close(wfd)
         self.display = ":" + got.decode().strip()
         self.env = dict(self.base_env, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+
+    def _start_window_manager(self):
+        self._spawn("openbox", ["openbox", "--sm-disable"], self.env)
+        wait_until("the window manager",
+                   lambda: "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                                   check_rc=False).stdout, 20, 0.2)
 
     def _start_pulse(self):
         os.makedirs(os.path.dirname(self.pulse_socket))
@@ -444,6 +456,20 @@ class Session:
         out = self.xdotool("getwindowgeometry", "--shell", wid).stdout
         vals = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(vals["X"]), int(vals["Y"]), int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+    def frame_rect(self, wid):
+        """The window's outer rectangle on screen (x, y, width, height), the window manager's frame
+        included."""
+        # xwininfo gives where the window itself lies on the screen, inside a frame or not.
+        info = self.run(["xwininfo", "-id", str(wid)]).stdout
+        vals = {k.strip(): v.strip() for k, v in (line.split(":", 1) for line in info.splitlines() if ":" in line)}
+        x, y = int(vals["Absolute upper-left X"]), int(vals["Absolute upper-left Y"])
+        w, h = int(vals["Width"]), int(vals["Height"])
+        out = self.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"], check_rc=False).stdout
+        left = right = top = bottom = 0
+        if "=" in out:
+            left, right, top, bottom = (int(v) for v in out.split("=", 1)[1].split(","))
+        return x - left, y - top, w + left + right, h + top + bottom
 
     def focus(self, wid):
         # No window manager: give the window the input focus ourselves, or Qt sees no key.
