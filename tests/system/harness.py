@@ -472,6 +472,12 @@ class Session:
         return x - left, y - top, w + left + right, h + top + bottom
 
     def focus(self, wid):
+        if self.window_manager:
+            # The window manager hands out the focus: ask it, and wait until it has.
+            self.xdotool("windowactivate", wid)
+            wait_until("window %s active" % wid,
+                       lambda: self.xdotool("getactivewindow").stdout.strip() == str(wid), 10, 0.1)
+            return
         # No window manager: give the window the input focus ourselves, or Qt sees no key.
         self.xdotool("windowfocus", "--sync", wid)
 
@@ -491,8 +497,12 @@ class Session:
     def type_text(self, text):
         self.xdotool("type", "--delay", 30, text)
 
-    def visible_windows(self):
-        res = self.xdotool("search", "--onlyvisible", "--classname", ".*", check_rc=False)
+    def visible_windows(self, own=False):
+        """The shown windows; own: only the program's (a window manager's frames left out)."""
+        if own:
+            res = self.xdotool("search", "--onlyvisible", "--pid", self.program.pid, check_rc=False)
+        else:
+            res = self.xdotool("search", "--onlyvisible", "--classname", ".*", check_rc=False)
         return {int(w) for w in res.stdout.split()}
 
     def open_menu(self, wid, key):
@@ -514,9 +524,9 @@ class Session:
     def open_picture(self, puzzle_wid, path):
         """The puzzle's ﾌｧｲﾙ(&F) → 開く(&O), the file name typed into the dialog and Enter; returns
         the dialog's window."""
-        before = self.visible_windows()
+        before = self.visible_windows(own=True)
         self.pick_from_menu(puzzle_wid, "alt+f", "o")
-        dialog = wait_until("the open dialog", lambda: sorted(self.visible_windows() - before), 20)[0]
+        dialog = wait_until("the open dialog", lambda: sorted(self.visible_windows(own=True) - before), 20)[0]
         self.focus(dialog)
         self.type_text(path)
         self.key("Return")
