@@ -175,7 +175,7 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
     }
 
     m_game.setOptions(options);
-    m_stats = m_statsFile.load();
+    m_game.setStatistics(m_statsFile.load());
 
     // Score display: eight digits showing 0, then the box fitted round them.
     m_pic0Left = 0;
@@ -206,11 +206,8 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
 }
 
 void Form1::Giveup() {
-    if (m_game.running()) {
-        m_stats.gaveUp(m_game.options().sizeMode);
-        statisticsChanged();
-    }
     m_game.giveUp();
+    statisticsChanged();
     showChoice();
     mirrorPhase();
     setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);

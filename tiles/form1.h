@@ -63,7 +63,7 @@ public:
     void replayByNumber();
     // Outlines the move the search finds best (a group, or a piece and its target).
     void showHint();
-    const tiles::Statistics& statistics() const { return m_stats; }
+    const tiles::Statistics& statistics() const { return m_game.statistics(); }
     void Img1_MouseMove(int index);
 
     // What tests and the shell look at.
@@ -146,9 +146,8 @@ private:
     bool m_busy = false;    // a deal or a removal is yielding to the event queue
     bool m_quitting = false;
     Extras m_extra;
-    tiles::Statistics m_stats;
     StatisticsFile m_statsFile;
-    // Saves the statistics after an event; a file found damaged is left as it is.
+    // Stores the statistics when the game has changed them; a file found damaged is left as it is.
     void statisticsChanged();
     int m_cursor = -1;
     bool m_cursorShown = false;

@@ -8,7 +8,6 @@
 void Form1::clearedBoard() {
     play(tiles::SoundCleared);
     const int sizeMode = m_game.options().sizeMode;
-    m_stats.boardCleared(sizeMode, m_game.score(), m_game.seconds());
     statisticsChanged();
     const ClearedGameRank rank =
         m_game.replayed() ? ClearedGameRank{}

@@ -29,7 +29,12 @@ void Form1::buildExtraMenus() {
     connect(m_extra.hint, &QAction::triggered, this, &Form1::showHint);
     m_extra.statistics = m_gameMenu->addAction(QStringLiteral("統計(&I)..."));
     connect(m_extra.statistics, &QAction::triggered, this,
-            [this] { StatsForm::showModal(m_stats, m_statsFile, *m_p.dialogs, this); });
+            [this] {
+                // The window may reset the figures (and store them): the game follows them from there.
+                tiles::Statistics stats = m_game.statistics();
+                StatsForm::showModal(stats, m_statsFile, *m_p.dialogs, this);
+                m_game.setStatistics(stats);
+            });
 
     m_optionsMenu->addSeparator();
     m_extra.preview = m_optionsMenu->addAction(QStringLiteral("グループ表示(&P)"));
@@ -81,7 +86,7 @@ void Form1::replayByNumber() {
 }
 
 void Form1::statisticsChanged() {
-    if (m_statsFile.usable()) m_statsFile.save(m_stats);
+    if (m_game.takeStatisticsChanged() && m_statsFile.usable()) m_statsFile.save(m_game.statistics());
 }
 
 void Form1::showHint() {

@@ -226,7 +226,6 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
 
     // The game runs; the start button stays dead for 3 s.
     m_game.startGame();
-    m_stats.gameStarted(sizeMode);
     statisticsChanged();
     Score();
     Tim_Pic();
@@ -301,7 +300,6 @@ void Form1::Img1_DblClick(int index) {
 }
 
 void Form1::stuckNotice(int clearRate) {
-    m_stats.boardStuck(m_game.options().sizeMode, clearRate);
     statisticsChanged();
     play(tiles::SoundStuck);
     m_p.dialogs->messageBox(QStringLiteral("手詰まりです") + "\r\r" + QStringLiteral("クリア率 ： ") +

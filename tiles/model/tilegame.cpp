@@ -98,6 +98,8 @@ void TileGame::startGame()
     m_pendingSnapshot.reset();
     m_stuckPending = false;
     m_running = true;
+    m_stats.gameStarted(m_options.sizeMode);
+    m_statsChanged = true;
 }
 
 RemovalStart TileGame::beginRemoval(int cell)
@@ -126,6 +128,8 @@ RemovalEnd TileGame::settleRemoval()
         return out;
     if (m_board.allColumnsEmpty()) {
         out.cleared = true;
+        m_stats.boardCleared(m_options.sizeMode, m_score, m_seconds);
+        m_statsChanged = true;
         m_pendingSnapshot.reset();
         m_borrowEnabled = true;
         m_clockRunning = false;
@@ -136,8 +140,11 @@ RemovalEnd TileGame::settleRemoval()
         return out;
     }
     out.stuck = isStuck(m_board, m_palette);
-    if (out.stuck)
+    if (out.stuck) {
         out.clearRate = clearRate(m_board);
+        m_stats.boardStuck(m_options.sizeMode, out.clearRate);
+        m_statsChanged = true;
+    }
     m_stuckPending = out.stuck;
     m_history.push(std::move(*m_pendingSnapshot));
     m_redo.clear();
@@ -257,6 +264,10 @@ int TileGame::cursorStep(int from, int dRow, int dCol) const
 
 void TileGame::giveUp()
 {
+    if (m_running) {
+        m_stats.gaveUp(m_options.sizeMode);
+        m_statsChanged = true;
+    }
     endTargetChoice();
     m_clockRunning = false;
     m_score = 0;

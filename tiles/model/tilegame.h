@@ -4,6 +4,7 @@
 
 #include "colorpalette.h"
 #include "removal.h"
+#include "statistics.h"
 #include "tileboard.h"
 #include "tileoptions.h"
 #include "undohistory.h"
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tiles {
@@ -198,6 +200,14 @@ public:
     // piece's name; nothing for the targets, the acting piece and empty cells.
     std::optional<std::string> nameCaption(int cell) const;
 
+    // The statistics, counted at the game's events: a game started at each deal, given up,
+    // found stuck (the first time), cleared.
+    const Statistics& statistics() const { return m_stats; }
+    // The figures stored from earlier sessions, or after the player reset them.
+    void setStatistics(const Statistics& stats) { m_stats = stats; }
+    // True once after each change of the statistics: the window stores them then.
+    bool takeStatisticsChanged() { return std::exchange(m_statsChanged, false); }
+
     // For tests and benchmarks that lay out a board of their own.
     TileBoard& boardForTest() { return m_board; }
     UndoHistory& historyForTest() { return m_history; }
@@ -224,6 +234,8 @@ private:
     uint32_t m_dealNumber = 0;
     bool m_replayed = false;
     std::optional<TargetChoice> m_choice;
+    Statistics m_stats;
+    bool m_statsChanged = false;
 };
 
 } // namespace tiles

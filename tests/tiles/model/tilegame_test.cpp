@@ -451,6 +451,41 @@ TEST_F(GameTest, ClearedBoardEndsTheGameAndDropsTheHistory)
     EXPECT_EQ(game.seconds(), 0);
 }
 
+// The game counts its own events; the window only stores the figures when told they changed.
+TEST_F(GameTest, StatisticsFollowTheGamesEvents)
+{
+    ASSERT_TRUE(game.takeStatisticsChanged()) << "the deal started a game";
+    EXPECT_EQ(game.statistics().of(Small).started, 1);
+    EXPECT_FALSE(game.takeStatisticsChanged()) << "reported once";
+
+    // Stuck: counted once, at the clear rate the board was first found at.
+    const std::vector<std::string> stuckRows = {"RRBBRGG"};
+    layOut(stuckRows);
+    ASSERT_TRUE(removeAt(cellOf(stuckRows, 0, 0)).stuck);
+    EXPECT_TRUE(game.takeStatisticsChanged());
+    EXPECT_EQ(game.statistics().of(Small).stuck, 1);
+    // Given up: the run ends; nothing more happens for a game no longer running.
+    game.giveUp();
+    EXPECT_TRUE(game.takeStatisticsChanged());
+    game.giveUp();
+    EXPECT_FALSE(game.takeStatisticsChanged());
+
+    // Cleared: the score and the seconds of the board, before the table takes them.
+    newGame(Small);
+    const std::vector<std::string> rows = {"YB", "YB"};
+    layOut(rows);
+    tick(7);
+    ASSERT_FALSE(removeAt(cellOf(rows, 0, 0)).cleared);
+    ASSERT_TRUE(removeAt(cellOf(rows, 1, 0)).cleared);
+    EXPECT_TRUE(game.takeStatisticsChanged());
+    const SizeStatistics& small = game.statistics().of(Small);
+    EXPECT_EQ(small.started, 2);
+    EXPECT_EQ(small.cleared, 1);
+    EXPECT_EQ(small.bestPoints, 2 * (40 + 1100));
+    EXPECT_EQ(small.bestSeconds, 7);
+    EXPECT_EQ(small.run, 1);
+}
+
 TEST_F(GameTest, StuckStopsTheClockAfterTheNoticeAndUndoStartsItAgain)
 {
     const std::vector<std::string> rows = {"RRBBRGG"};
