@@ -262,6 +262,13 @@ int TileGame::cursorStep(int from, int dRow, int dCol) const
     return best;
 }
 
+Hint TileGame::hint() const
+{
+    if (!m_running || m_playState != Ready)
+        return {};
+    return findHint(m_board, m_score, mayBorrow());
+}
+
 void TileGame::giveUp()
 {
     if (m_running) {
@@ -320,7 +327,7 @@ PickOutcome TileGame::pick(int cell)
         out.result = PickOutcome::AlreadyUsed;
         return out;
     }
-    if (abilityRefused(piece.pieceType, m_score, m_borrowEnabled && m_options.borrow)) {
+    if (abilityRefused(piece.pieceType, m_score, mayBorrow())) {
         out.result = PickOutcome::Refused;
         out.cost = abilityCost(piece.pieceType);
         return out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "colorpalette.h"
+#include "hint.h"
 #include "removal.h"
 #include "statistics.h"
 #include "tileboard.h"
@@ -178,6 +179,12 @@ public:
 
     // One clock second; false when the clock is stopped.
     bool tick();
+
+    // An ability may be paid on credit: the borrow item is ticked and enabled.
+    bool mayBorrow() const { return m_borrowEnabled && m_options.borrow; }
+    // The move the search finds best now, under the same borrow rule as a pick; nothing
+    // unless a game runs with PlayState 0.
+    Hint hint() const;
 
     // Ends a pending target choice (PlayState -1 back to 0).
     void endTargetChoice();

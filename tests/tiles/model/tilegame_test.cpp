@@ -451,6 +451,26 @@ TEST_F(GameTest, ClearedBoardEndsTheGameAndDropsTheHistory)
     EXPECT_EQ(game.seconds(), 0);
 }
 
+// Two red halves split by a column of other colours: one exchange by a queen joins them, worth
+// far more than its cost. At a score of 0 the hint may only propose it on credit, as a pick may.
+TEST_F(GameTest, TheHintBorrowsOnlyWhenAPickMay)
+{
+    const std::vector<std::string> rows = {"RRRBRRR", "RRRWRRR", "RRRBRRR", "RRRWRRR", "RRRBRRR", "RRRWRRR", "RRRBRRR"};
+    layOut(rows);
+    for (TileCell& cell : game.boardForTest().cells())
+        cell.pieceType = 1;
+    ASSERT_EQ(game.score(), 0);
+    EXPECT_EQ(game.hint().kind, Hint::Remove) << "the borrow item is not ticked";
+    game.toggleBorrow();
+    const Hint onCredit = game.hint();
+    ASSERT_EQ(onCredit.kind, Hint::Ability);
+    EXPECT_EQ(game.pick(onCredit.cell).result, PickOutcome::Picked);
+    game.endTargetChoice();
+    // During a choice, a removal or with no game running there is no hint at all.
+    game.giveUp();
+    EXPECT_EQ(game.hint().kind, Hint::None);
+}
+
 // The game counts its own events; the window only stores the figures when told they changed.
 TEST_F(GameTest, StatisticsFollowTheGamesEvents)
 {
