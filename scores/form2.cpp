@@ -92,7 +92,6 @@ QString shown(const QString& text)
 
 }  // namespace
 
-QPointer<Form2> Form2::s_open;
 
 Form2::Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores::HighScoreLists& lists,
              int sizeMode, QWidget* parent)
@@ -104,7 +103,6 @@ Form2::Form2(IniFile& ini, const Screen& screen, const QString& scoreDat, scores
       m_lists(lists),
       m_sizeMode(sizeMode)
 {
-    s_open = this;
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("High Score"));
     setFont(makeFont(9, false, false));
@@ -186,7 +184,6 @@ void Form2::setLabelText(int i, const QString& text)
 
 QString Form2::labelText(int i) const { return (i >= 0 && i < 3) ? m_labelText[i] : QString(); }
 
-Form2* Form2::current() { return s_open.data(); }
 
 void Form2::LabelView(const QString& SS1)
 {
@@ -369,32 +366,37 @@ double Form2::textHeightTw(const QString&) const
     return m_twips.yTw(QFontMetricsF(font()).height());
 }
 
-Form2* Form2::showView(IniFile& ini, const Screen& screen, const QString& scoreDat, scores::HighScoreLists& lists,
-                       int sizeMode, QWidget* parent, const QString& caption)
+bool HighScoreWindow::closeOpen()
 {
-    if (Form2* old = s_open.data()) {
-        // An entry form waiting for a name stays; nothing else can be open over it.
+    if (Form2* old = m_open.data()) {
         if (old->isModal() && old->isVisible())
-            return old;
+            return false;
         delete old;
     }
+    return true;
+}
+
+Form2* HighScoreWindow::showView(IniFile& ini, const Screen& screen, const QString& scoreDat,
+                                 scores::HighScoreLists& lists, int sizeMode, QWidget* parent, const QString& caption)
+{
+    if (!closeOpen())
+        return m_open.data();
     auto* form = new Form2(ini, screen, scoreDat, lists, sizeMode, parent);
+    m_open = form;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowTitle(caption);
     form->show();
     return form;
 }
 
-void Form2::showEntry(IniFile& ini, Dialogs& dialogs, const Screen& screen, const QString& scoreDat,
-                      scores::HighScoreLists& lists, int sizeMode, int scoreRank, int timeRank,
-                      std::int32_t paletteColour2, QWidget* parent)
+void HighScoreWindow::showEntry(IniFile& ini, Dialogs& dialogs, const Screen& screen, const QString& scoreDat,
+                                scores::HighScoreLists& lists, int sizeMode, int scoreRank, int timeRank,
+                                std::int32_t paletteColour2, QWidget* parent)
 {
-    if (Form2* old = s_open.data()) {
-        if (old->isModal() && old->isVisible())
-            return;
-        delete old;
-    }
+    if (!closeOpen())
+        return;
     auto* form = new Form2(ini, screen, scoreDat, lists, sizeMode, parent);
+    m_open = form;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->prepareEntry(scoreRank, timeRank, paletteColour2, dialogs);
     form->exec();

@@ -35,26 +35,6 @@ public:
           int sizeMode, QWidget* parent = nullptr);
     ~Form2() override;
 
-    // The view form, not modal. Any High Score window already open is closed first, so every
-    // opening starts from the designed state; it closes itself when "Close" is pressed.
-    // The menu's "High Score(&H)" clears the lists first (see clearListsForMenu).
-    static Form2* showView(IniFile& ini, const Screen& screen, const QString& scoreDat,
-                           scores::HighScoreLists& lists, int sizeMode, QWidget* parent,
-                           const QString& caption = QStringLiteral("High Score"));
-    // The entry form after a ranked game (ranks 1..5, 0 for a table not entered): modal,
-    // returns when the window has closed, by then the tables with the name are stored, or the
-    // player has been told they could not be and chose to leave them (see Command1_Click).
-    // dialogs asks about a failed store; it must outlive the window.
-    static void showEntry(IniFile& ini, Dialogs& dialogs, const Screen& screen, const QString& scoreDat,
-                          scores::HighScoreLists& lists, int sizeMode, int scoreRank, int timeRank,
-                          std::int32_t paletteColour2, QWidget* parent);
-    // What "High Score(&H)" does before showing the view form: forget the ranked lists so
-    // the stored tables of the current size are read.
-    static void clearListsForMenu(scores::HighScoreLists& lists) { lists.clear(); }
-
-    // The High Score window open now, if any.
-    static Form2* current();
-
     Mode mode() const { return m_mode; }
 
     // The text of Label1(i) as built, lines separated by CR (i = 0 points, 1 time, 2 notice).
@@ -126,5 +106,34 @@ private:
     Box m_text1Box;
     Box m_command1Box;
 
-    static QPointer<Form2> s_open;
+};
+
+// Opens the High Score window, one at a time. Its owner (the shell) keeps which one is open.
+class HighScoreWindow {
+public:
+    // The view form, not modal. Any High Score window already open is closed first, so every
+    // opening starts from the designed state; it closes itself when "Close" is pressed.
+    // The menu's "High Score(&H)" clears the lists first (see clearListsForMenu).
+    Form2* showView(IniFile& ini, const Screen& screen, const QString& scoreDat, scores::HighScoreLists& lists,
+                    int sizeMode, QWidget* parent, const QString& caption = QStringLiteral("High Score"));
+    // The entry form after a ranked game (ranks 1..5, 0 for a table not entered): modal,
+    // returns when the window has closed, by then the tables with the name are stored, or the
+    // player has been told they could not be and chose to leave them (see Command1_Click).
+    // dialogs asks about a failed store; it must outlive the window.
+    void showEntry(IniFile& ini, Dialogs& dialogs, const Screen& screen, const QString& scoreDat,
+                   scores::HighScoreLists& lists, int sizeMode, int scoreRank, int timeRank,
+                   std::int32_t paletteColour2, QWidget* parent);
+    // What "High Score(&H)" does before showing the view form: forget the ranked lists so
+    // the stored tables of the current size are read.
+    static void clearListsForMenu(scores::HighScoreLists& lists) { lists.clear(); }
+
+    // The High Score window open now, if any.
+    Form2* current() const { return m_open.data(); }
+
+private:
+    // An entry form waiting for a name stays (nothing else can be open over it); any other
+    // window open now goes. False when an entry form is waiting.
+    bool closeOpen();
+
+    QPointer<Form2> m_open;
 };

@@ -1,6 +1,9 @@
 // Start-up, shut-down and the switch between the two games.
 #include "appshell.h"
 
+#include "clearedgame.h"
+#include "displaytext.h"
+#include "tabletext.h"
 #include "clock.h"
 #include "dialogs.h"
 #include "form1.h"
@@ -61,6 +64,8 @@ void AppShell::start() {
     m_form1->Form_Load(readOptions(), greeting);
     connect(m_form1.get(), &Form1::switchToPuzzle, this, &AppShell::switchToPuzzle);
     connect(m_form1.get(), &Form1::queryUnload, this, &AppShell::shutDown);
+    connect(m_form1.get(), &Form1::boardCleared, this, &AppShell::boardCleared);
+    connect(m_form1.get(), &Form1::highScoresWanted, this, &AppShell::showHighScores);
 
     // The first window: the one shown when the program last ended.
     m_form3 = std::make_unique<Form3>(m_p);
@@ -86,6 +91,28 @@ void AppShell::showForm3Centred() {
 void AppShell::switchToPuzzle() { showForm3Centred(); }
 
 void AppShell::switchToTiles() { m_form1->show(); }
+
+void AppShell::boardCleared(const tiles::ClearedBoard& result) {
+    const auto view = [&](const std::string& caption) {
+        HighScoreWindow::clearListsForMenu(m_lists);
+        m_highScores.showView(*m_p.ini, *m_p.screen, m_paths.scoreDat, m_lists, result.sizeMode, m_form1.get(),
+                              QString::fromStdString(caption));
+    };
+    if (!result.ranked) return view(tiles::notRankedCaption(result.score, result.seconds));
+    const ClearedGameRank rank =
+        rankClearedGame(*m_p.ini, m_paths.scoreDat, result.sizeMode, result.score, result.seconds, m_lists);
+    if (!rank.entered()) return view(scores::noSixCaption(result.score, result.seconds));
+    // The displays keep showing the result while the values start again from zero.
+    m_form1->game().resultEntered();
+    m_highScores.showEntry(*m_p.ini, *m_p.dialogs, *m_p.screen, m_paths.scoreDat, m_lists, result.sizeMode,
+                           rank.scoreRank, rank.timeRank, m_form1->game().palette().color(2), m_form1.get());
+}
+
+void AppShell::showHighScores() {
+    HighScoreWindow::clearListsForMenu(m_lists);
+    m_highScores.showView(*m_p.ini, *m_p.screen, m_paths.scoreDat, m_lists, m_form1->game().options().sizeMode,
+                          m_form1.get());
+}
 
 void AppShell::shutDown() {
     const tiles::TileOptions& o = m_form1->game().options();

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "apppaths.h"
+#include "form2.h"
+#include "highscorelists.h"
 #include "platform.h"
+#include "tilegame.h"
 #include "tileoptions.h"
 
 #include <QObject>
@@ -26,6 +29,8 @@ public:
 
     Form1& form1() { return *m_form1; }
     Form3& form3() { return *m_form3; }
+    // The High Score window open now, if any.
+    Form2* highScoreWindow() const { return m_highScores.current(); }
 
     // The stored options of the colour-tile game (defaults for anything unreadable).
     tiles::TileOptions readOptions() const;
@@ -38,9 +43,16 @@ private:
     // The main window is closing: its options are stored, the puzzle window goes and the
     // program ends.
     void shutDown();
+    // A cleared board: a ranked result that enters a table asks for the name (the tile game's
+    // values start again from zero); any other shows the tables with a caption saying why.
+    void boardCleared(const tiles::ClearedBoard& result);
+    // "High Score(&H)": the stored tables of the tile game's size.
+    void showHighScores();
 
     Platform m_p;
     AppPaths m_paths;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form3> m_form3;
+    scores::HighScoreLists m_lists;
+    HighScoreWindow m_highScores;
 };

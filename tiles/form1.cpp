@@ -261,7 +261,7 @@ void Form1::FMenu_Click(int index) {
         undo();
         break;
     case FMenuItem::HighScore:
-        showHighScores("High Score");
+        emit highScoresWanted();
         break;
     case FMenuItem::Exit:
         close();

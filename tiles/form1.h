@@ -2,7 +2,6 @@
 #pragma once
 
 #include "apppaths.h"
-#include "highscorelists.h"
 #include "platform.h"
 #include "statistics.h"
 #include "statisticsfile.h"
@@ -103,6 +102,11 @@ signals:
     void switchToPuzzle();
     // The window is closing (whatever the reason): the options are to be stored.
     void queryUnload();
+    // The board is cleared: its result is to be ranked and the High Score window opened
+    // (over this window, modal while a name is entered).
+    void boardCleared(const tiles::ClearedBoard& result);
+    // "High Score(&H)": the stored tables of the size are to be shown.
+    void highScoresWanted();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -136,13 +140,11 @@ private:
     void clearedBoard();
     // Frames, pictures and name-view captions of the pending target choice (none without one).
     void showChoice();
-    void showHighScores(const QString& caption);
 
     Platform m_p;
     AppPaths m_paths;
     tiles::TileGame m_game;
     TileResources m_res;
-    scores::HighScoreLists m_lists;
     bool m_busy = false;    // a deal or a removal is yielding to the event queue
     bool m_quitting = false;
     Extras m_extra;

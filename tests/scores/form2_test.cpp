@@ -117,7 +117,7 @@ void typeText(QWidget* w, const QString& text)
 class Form2Test : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { delete Form2::current(); }
+    void TearDown() override { delete highScores.current(); }
 
     QString datPath() const { return dir.file(QStringLiteral("Mavrin.dat")); }
     // The stored records as text, and as the bytes the file holds.
@@ -158,15 +158,15 @@ protected:
                     form->done(0);
             }
         });
-        Form2::showEntry(ini, asking, screen, datPath(), lists, sizeMode, rank.scoreRank, rank.timeRank, 0x00FFFF,
+        highScores.showEntry(ini, asking, screen, datPath(), lists, sizeMode, rank.scoreRank, rank.timeRank, 0x00FFFF,
                          nullptr);
         ASSERT_TRUE(ran) << "the entry form was not modal";
-        EXPECT_EQ(Form2::current(), nullptr) << "a closed window must not linger";
+        EXPECT_EQ(highScores.current(), nullptr) << "a closed window must not linger";
     }
 
     Form2* showView(int sizeMode, const QString& caption = QStringLiteral("High Score"))
     {
-        return Form2::showView(ini, screen, datPath(), lists, sizeMode, nullptr, caption);
+        return highScores.showView(ini, screen, datPath(), lists, sizeMode, nullptr, caption);
     }
 
     static QLabel* label(Form2& f, int i) { return f.findChild<QLabel*>(QStringLiteral("Label1_%1").arg(i)); }
@@ -177,6 +177,7 @@ protected:
     DiskIniFile ini;
     PlayerDialogs dialogs;
     FixedScreen screen{1024, 768, 15.0};
+    HighScoreWindow highScores;
     scores::HighScoreLists lists;
 };
 
@@ -366,10 +367,10 @@ TEST_F(Form2Test, ListsWithAnEntryAreShownInsteadOfTheFile)
     EXPECT_EQ(f->height(), 181);
 
     QPointer<Form2> old(f);
-    Form2::clearListsForMenu(lists);
+    HighScoreWindow::clearListsForMenu(lists);
     Form2* again = showView(0);
     EXPECT_TRUE(old.isNull());   // a fresh window, the old one is gone
-    EXPECT_EQ(Form2::current(), again);
+    EXPECT_EQ(highScores.current(), again);
     EXPECT_TRUE(again->labelText(0).contains(QStringLiteral("     Null     ")));
 }
 
@@ -384,7 +385,7 @@ TEST_F(Form2Test, OnlyCloseLeavesTheViewForm)
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->close());   // the window manager's close ends up here
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(Form2::current(), f);
+    EXPECT_EQ(highScores.current(), f);
 
     // A caption set later (the "Score No.6" view) brings no boxes back.
     f->setWindowTitle(QStringLiteral("Score No.6 : 520   Time No.6 : 3450"));

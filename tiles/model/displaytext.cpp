@@ -33,4 +33,9 @@ int nextClockValue(int seconds)
     return seconds == 9999 ? 1 : seconds + 1;
 }
 
+std::string notRankedCaption(int32_t score, int seconds)
+{
+    return "再挑戦の記録は登録されません   Score : " + std::to_string(score) + "   Time : " + std::to_string(seconds);
+}
+
 } // namespace tiles

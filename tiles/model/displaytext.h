@@ -14,4 +14,7 @@ std::string timeText(int seconds);
 // The clock counts 1 ... 9999 and then starts again at 1.
 int nextClockValue(int seconds);
 
+// The caption of the High Score window after a cleared board that is not ranked.
+std::string notRankedCaption(int32_t score, int seconds);
+
 } // namespace tiles

@@ -62,6 +62,15 @@ struct RemovalEnd {
     int clearRate = 0;    // for the stuck notice
 };
 
+// A cleared board as the game leaves it: its result, and whether it may enter the tables (a
+// board dealt again by its number is played in full but never ranked).
+struct ClearedBoard {
+    int sizeMode = 0;
+    int32_t score = 0;
+    int seconds = 0;
+    bool ranked = true;
+};
+
 struct UndoOutcome {
     bool undone = false;
     bool clockRestarted = false;
@@ -142,6 +151,9 @@ public:
     RemovalEnd settleRemoval();
     // PlayState back to 0; a stuck board stops the clock now, after its notice.
     void endRemoval();
+    // The result of the board just cleared (score and seconds as they stand until a table
+    // takes them).
+    ClearedBoard clearedBoard() const { return {m_options.sizeMode, m_score, m_seconds, !m_replayed}; }
     // The cleared game's result entered a table: score and seconds start again from 0 (the
     // displays keep the result).
     void resultEntered();

@@ -147,7 +147,7 @@ TEST_F(Form1Fixture, ClearedBoardThatEntersNoTableShowsTheViewForm) {
     Form1& f = start();
     dealNow();
     f.Img1_DblClick(0);
-    Form2* view = Form2::current();
+    Form2* view = shell->highScoreWindow();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), "Score No.6 : 2147483647   Time No.6 : 0");
     EXPECT_TRUE(view->isVisible());
@@ -162,7 +162,7 @@ TEST_F(Form1Fixture, HighScoreMenuShowsTheStoredTablesOfTheSize) {
     dir.write("Mavrin.dat", "[Score1]\r\nNo1=800,,Ann\r\n");
     Form1& f = start();
     f.fMenu(2)->trigger();
-    Form2* view = Form2::current();
+    Form2* view = shell->highScoreWindow();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), "High Score");
     EXPECT_TRUE(view->labelText(0).contains("     00800     Ann"));

@@ -72,7 +72,7 @@ TEST_F(Form1Fixture, AReplayedClearedBoardIsNotRanked) {
     f.Img1_DblClick(60);
     ASSERT_EQ(f.game().board().occupiedCount(), 0);
     EXPECT_FALSE(QFile::exists(paths.scoreDat));   // nothing stored, no name asked
-    Form2* view = Form2::current();
+    Form2* view = shell->highScoreWindow();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->mode(), Form2::Mode::View);
     EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("再挑戦の記録は登録されません")));
