@@ -7,6 +7,7 @@
 #include "files.h"
 #include "launcher.h"
 #include "piecepictures.h"
+#include "picturefile.h"
 #include "pictures.h"
 #include "puzzletext.h"
 #include "puzzleview.h"
@@ -36,24 +37,13 @@ const QString kApp = QStringLiteral("Qel Tools");
 const QString kSection = QStringLiteral("Mavrin");
 constexpr int kDigitBorderPx = 2;   // the sunken border of the time display, per side
 constexpr double kDigitW = 324, kDigitH = 384;   // a digit picture's own shape
-// The second entry of the picture dialog; both cases, as the system's own dialogs match
-// patterns case by case.
-constexpr const char* kMoreFormatsEntry =
-    "PNG / JPEG / GIF / SVG|*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG;*.gif;*.GIF;*.svg;*.SVG";
 
 QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// A BMP whose file is shorter than the size its header gives was cut off: the reader would
-// fill the missing rows, and the player would play a picture that is not the file's.
 bool cutOffBmp(const QString& path) {
     qint64 size = 0;
-    const std::optional<QByteArray> read = readRegularFile(path, 5, &size);
-    if (!read) return false;
-    const QByteArray& head = *read;
-    if (head.size() < 6 || !head.startsWith("BM")) return false;
-    const quint32 declared = quint32(quint8(head[2])) | quint32(quint8(head[3])) << 8 |
-                             quint32(quint8(head[4])) << 16 | quint32(quint8(head[5])) << 24;
-    return declared != 0 && size < qint64(declared);
+    const std::optional<QByteArray> head = readRegularFile(path, 5, &size);
+    return head && slide::cutOffBmp(std::string_view(head->constData(), static_cast<std::size_t>(head->size())), size);
 }
 
 // The client area: draws the etched line under the menu bar.
@@ -84,7 +74,7 @@ Form3::Form3(const Platform& platform, QWidget* parent) : QMainWindow(parent), m
     setCentralWidget(m_client);
     buildMenus();
 
-    m_label1 = new QLabel(QStringLiteral("100"), m_client);
+    m_label1 = new QLabel(QString::number(m_game.zoomPercent()), m_client);
     m_label1->setObjectName("Label1");
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -104,7 +94,7 @@ Form3::Form3(const Platform& platform, QWidget* parent) : QMainWindow(parent), m
     m_vscroll1->setRange(slide::kZoomBarMin, slide::kZoomBarMax);
     m_vscroll1->setSingleStep(10);
     m_vscroll1->setPageStep(10);
-    m_vscroll1->setValue(10);
+    m_vscroll1->setValue(m_game.zoomBar());
     connect(m_vscroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
 
     m_image3 = new StartFace(0, m_client);
@@ -193,30 +183,16 @@ void Form3::setInnerSizeTw(double width, double height) {
 
 slide::ZoomBounds Form3::zoomBounds() const {
     const auto wa = WorkArea(*m_p.screen);
-    const Twips tw(*m_p.screen);
-    slide::ZoomBounds b;
-    b.maxW = wa[4];
-    // The whole board stays within the work area below the tool row and inside its border.
-    const double borderH = tw.yTw(2 * PuzzleView::kBorderPx);
-    b.minSide = static_cast<long>(whole(m_pic1Left + m_pic1Width));
     // The zoom sets the window's width, and a narrower window may wrap the menu bar to more rows:
     // the board leaves room for the menu bar as high as it gets on the narrowest window.
-    const double frame = std::max(frameHeightTw(width()), frameHeightTw(tw.xPx(double(b.minSide))));
-    b.maxH = static_cast<long>(whole(wa[5] - frame - m_boardTop - borderH));
-    return b;
+    const int narrowestPx = Twips(*m_p.screen).xPx(whole(m_pic1Left + m_pic1Width));
+    return m_game.zoomBounds(wa[4], wa[5], std::max(frameHeightTw(width()), frameHeightTw(narrowestPx)));
 }
 
 void Form3::windowFit() {
-    const Twips tw(*m_p.screen);
-    const double rowRight = m_pic1Left + m_pic1Width;
-    if (!m_picture4->isVisibleTo(this) && m_image5.isNull()) {
-        setInnerSizeTw(rowRight, m_rowTop + m_rowHeight);
-        return;
-    }
-    const double outerW = m_boardW + tw.xTw(2 * PuzzleView::kBorderPx);
-    const double outerH = m_boardH + tw.yTw(2 * PuzzleView::kBorderPx);
-    setInnerSizeTw(std::max(rowRight, outerW), m_boardTop + outerH);
-    keepOnScreen();
+    const slide::InnerSize inner = m_game.windowFit();
+    setInnerSizeTw(inner.width, inner.height);
+    if (pictureLoaded()) keepOnScreen();
 }
 
 void Form3::keepOnScreen() {
@@ -231,8 +207,6 @@ void Form3::keepOnScreen() {
     move(pos() - QPoint(std::min(dx, std::max(0, frame.left() - work.left())),
                         std::min(dy, std::max(0, frame.top() - work.top()))));
 }
-
-int Form3::zoomPercent() const { return slide::zoomFromBar(m_vscroll1->value()); }
 
 // ---------------------------------------------------------------- load
 
@@ -265,26 +239,23 @@ void Form3::Form_Load() {
     placeTw(m_vscroll1, vsLeft, m_rowTop, m_vscrollWidth, m_rowHeight);
     placeTw(m_image3, faceLeft, m_rowTop, m_image3Width, m_rowHeight);
     placeTw(m_picture1, m_pic1Left, m_rowTop, m_pic1Width, m_rowHeight);
-    m_boardTop = m_rowTop + m_rowHeight;
+    // The board below the tool row, at least as wide as the row.
+    m_game.setFrame({m_rowTop + m_rowHeight, m_pic1Left + m_pic1Width, tw.xTw(2 * PuzzleView::kBorderPx),
+                     tw.yTw(2 * PuzzleView::kBorderPx)});
 
     // Board side and pieces.
-    m_game.setSide(slide::sideFromSetting(GetUserSetting(*m_p.user, kApp, kSection, "Mod_int", "4").toStdString()));
+    m_game.setSide(slide::sideFromSetting(setting("Mod_int", "4").toStdString()));
     mirrorSize();
 
-    for (int i = 0; i <= 4; ++i)
-        m_game.setSound(i, GetUserSetting(*m_p.user, kApp, kSection, fromStd(slide::soundKey(i)), "").toStdString());
+    for (int i = 0; i <= 4; ++i) m_game.setSound(i, setting(fromStd(slide::soundKey(i))).toStdString());
 
     Tim_Pic();
 
-    m_pictureFile = GetUserSetting(*m_p.user, kApp, kSection, "FName_15", "");
-    if (!m_pictureFile.isEmpty() && F_Exists(m_pictureFile) != 0) F_Open();
-    if (pictureLoaded()) {
-        const int zoom = slide::zoomFromSetting(GetUserSetting(*m_p.user, kApp, kSection, "VS_Value", "100").toStdString());
-        m_vscroll1->setValue(std::clamp(slide::barFromZoom(zoom), slide::kZoomBarMin, slide::kZoomBarMax));
-    } else {
-        // A remembered picture that is gone or cannot be read: the tool row only.
-        windowFit();
-    }
+    const QString remembered = setting("FName_15");
+    if (!remembered.isEmpty() && F_Exists(remembered) != 0) F_Open(remembered);
+    if (m_game.restoreZoom(setting("VS_Value", "100").toStdString(), zoomBounds())) mirrorZoom();
+    // A remembered picture that is gone or cannot be read: the tool row only.
+    if (!pictureLoaded()) windowFit();
     setWindowIcon(QIcon(renderAsset("icon", QSize(64, 64))));
 }
 
@@ -299,65 +270,40 @@ void Form3::setFace(int i) {
 
 // ---------------------------------------------------------------- pictures and zoom
 
-void Form3::F_Open() {
-    const auto wa = WorkArea(*m_p.screen);
+void Form3::F_Open(const QString& file) {
     // A folder or an unreadable file stops the open here: picture, zoom and game stay, and so
     // does the picture remembered for the next start (the one shown, not the one that failed).
-    const auto refused = [this] { m_pictureFile = m_shownFile; };
-    if ((F_Exists(m_pictureFile) & 0x10) != 0 || cutOffBmp(m_pictureFile)) return refused();
+    if ((F_Exists(file) & 0x10) != 0 || cutOffBmp(file)) return;
+    const auto wa = WorkArea(*m_p.screen);
+    const Twips tw(*m_p.screen);
     // Decoded no larger than the work area, where the board never goes; the zoom is reckoned
     // from the picture's own size.
-    const Twips tw(*m_p.screen);
-    const QSize workPx = tw.sizePx(wa[4], wa[5]);
-    const std::optional<PictureLoader::Fitted> loaded = m_p.pictures->loadFitted(m_pictureFile, workPx);
-    if (!loaded || loaded->image.isNull() || loaded->ownSize.isEmpty()) return refused();
-    m_shownFile = m_pictureFile;
-    save("FName_15", m_pictureFile);
+    const std::optional<PictureLoader::Fitted> loaded = m_p.pictures->loadFitted(file, tw.sizePx(wa[4], wa[5]));
+    if (!loaded || loaded->image.isNull() || loaded->ownSize.isEmpty()) return;
+    save("FName_15", file);
     m_image5 = loaded->image;
-    m_W = static_cast<long>(whole(tw.xTw(loaded->ownSize.width())));
-    m_H = static_cast<long>(whole(tw.yTw(loaded->ownSize.height())));
-    const int z = slide::firstZoom(m_W, m_H, wa[4], wa[5]);
-
-    // Every piece home and hidden.
-    m_game.gameClear();
-    m_timer1->stop();
-    m_timer2->stop();
-    m_picture4->showWhole(QImage());
-    m_boardPic = QImage();
-
-    const int value = slide::barFromZoom(z);
-    if (m_vscroll1->value() == value)
-        VScroll1_Change();
-    else
-        m_vscroll1->setValue(value);
+    m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(loaded->ownSize.width()))),
+                       static_cast<long>(whole(tw.yTw(loaded->ownSize.height()))), wa[4], wa[5], zoomBounds());
+    mirrorZoom();
     GameClear();
     m_picture4->show();
-    windowFit();
-    setFace(0);
 }
 
 void Form3::VScroll1_Change() {
-    const int p = zoomPercent();
-    if (!pictureLoaded()) {
-        // Without a picture the bar only changes the percent shown.
-        m_label1->setText(QString::number(p));
-        return;
-    }
-    const int settled = slide::settleZoom(p, m_W, m_H, zoomBounds());
-    if (settled != p) {
-        const QSignalBlocker quiet(m_vscroll1);
-        m_vscroll1->setValue(slide::barFromZoom(settled));
-    }
-    acceptZoom(settled);
+    if (m_game.moveZoomBar(m_vscroll1->value(), zoomBounds())) mirrorZoom();
 }
 
-void Form3::acceptZoom(int percent) {
+void Form3::mirrorZoom() {
+    m_label1->setText(QString::number(m_game.zoomPercent()));
+    if (m_vscroll1->value() != m_game.zoomBar()) {
+        const QSignalBlocker quiet(m_vscroll1);
+        m_vscroll1->setValue(m_game.zoomBar());
+    }
+    if (!pictureLoaded()) return;
     const Twips tw(*m_p.screen);
-    m_label1->setText(QString::number(percent));
-    m_boardW = slide::zoomedSide(m_W, percent);
-    m_boardH = slide::zoomedSide(m_H, percent);
-    const QSize innerPx = tw.sizePx(m_boardW, m_boardH);
-    m_picture4->setGeometry(QRect(QPoint(0, tw.yPx(m_boardTop)),
+    const slide::BoardRect board = m_game.boardRect();
+    const QSize innerPx = tw.sizePx(board.width, board.height);
+    m_picture4->setGeometry(QRect(QPoint(tw.xPx(board.left), tw.yPx(board.top)),
                                   innerPx + QSize(2 * PuzzleView::kBorderPx, 2 * PuzzleView::kBorderPx)));
     windowFit();
     m_boardPic = boardPicture(m_image5, innerPx);
@@ -375,15 +321,15 @@ void Form3::wholePicture() { m_picture4->showWhole(m_boardPic); }
 void Form3::PicMove_E() {
     const Twips tw(*m_p.screen);
     const int n = m_game.side();
-    m_plan = slide::cutPlan(n, m_W, m_H, m_boardW, m_boardH);
-    m_piecePx = tw.sizePx(m_plan.pieceW, m_plan.pieceH);
-    const double scaleX = m_W > 0 ? double(m_boardPic.width()) / double(m_W) : 0;
-    const double scaleY = m_H > 0 ? double(m_boardPic.height()) / double(m_H) : 0;
-    std::vector<QImage> pictures = cutPieces(m_boardPic, m_plan, n, scaleX, scaleY, m_piecePx);
+    const slide::CutPlan plan = m_game.cutPlan();
+    m_piecePx = tw.sizePx(plan.pieceW, plan.pieceH);
+    const double scaleX = double(m_boardPic.width()) / double(m_game.pictureW());
+    const double scaleY = double(m_boardPic.height()) / double(m_game.pictureH());
+    std::vector<QImage> pictures = cutPieces(m_boardPic, plan, n, scaleX, scaleY, m_piecePx);
     pictures.push_back(blankFace(m_piecePx, m_game.board().moveCount(), m_numFont, palette()));
     std::vector<QPoint> corners;
-    corners.reserve(m_plan.cells.size());
-    for (const slide::PieceCut& c : m_plan.cells) corners.emplace_back(tw.xPx(c.left), tw.yPx(c.top));
+    corners.reserve(plan.cells.size());
+    for (const slide::PieceCut& c : plan.cells) corners.emplace_back(tw.xPx(c.left), tw.yPx(c.top));
     m_picture4->showPieces(std::move(pictures), std::move(corners), m_game.board().pieces());
     // A zoom change while peeking: the whole picture at the new size.
     if (m_game.peeking()) m_picture4->setPeek(m_boardPic);
@@ -397,13 +343,11 @@ void Form3::DrawNum() {
 // ---------------------------------------------------------------- a game
 
 void Form3::StartGame() {
-    m_timer1->stop();
     const std::vector<slide::SoundCall> sounds = m_game.startGame(*m_p.rng);
     // The shuffled pieces are cut and shown at once: the board behind them is black.
     PicMove_E();
     dropHintAndPeek();
-    Tim_Pic();
-    m_timer1->start();
+    mirrorGame();
     play(sounds);
 }
 
@@ -411,10 +355,18 @@ void Form3::GameClear() {
     m_game.gameClear();
     dropHintAndPeek();
     if (pictureLoaded()) wholePicture();
-    m_timer1->stop();
-    m_timer2->stop();
+    mirrorGame();
+}
+
+void Form3::mirrorGame() {
     Tim_Pic();
-    setFace(0);
+    setFace(m_game.playingFace() ? 1 : 0);
+    if (m_game.running()) {
+        m_timer1->start();
+    } else {
+        m_timer1->stop();
+        m_timer2->stop();
+    }
 }
 
 void Form3::Tim_Pic() { m_picture1->showText(fromStd(slide::timeText(m_game.seconds()))); }
@@ -423,30 +375,35 @@ void Form3::Timer1_Timer() {
     if (m_game.tick()) Tim_Pic();
 }
 
-void Form3::completed(int32_t moves, const slide::SoundCall& sound) {
-    m_timer1->stop();
-    m_timer2->stop();
-    // With no game running the zoom change paints the whole picture.
-    VScroll1_Change();
-    play({sound});
-    m_p.dialogs->messageBox(fromStd(slide::completionText(moves)), mb::OKOnly | mb::Information, "Mavrin");
-    GameClear();
+void Form3::perform(const std::vector<slide::Effect>& effects) {
+    for (const slide::Effect& e : effects) {
+        switch (e.kind) {
+        case slide::Effect::Play: play({e.sound}); break;
+        case slide::Effect::ShowWhole:
+            m_game.rezoom(zoomBounds());
+            mirrorZoom();
+            break;
+        case slide::Effect::Notice: notice(e.text); break;
+        case slide::Effect::Clear: GameClear(); break;
+        }
+    }
 }
 
 void Form3::play(const std::vector<slide::SoundCall>& sounds) {
     for (const slide::SoundCall& s : sounds) m_p.sound->play(fromStd(s.name), s.flags);
 }
 
+void Form3::notice(const std::string& text) {
+    if (!text.empty()) m_p.dialogs->messageBox(fromStd(text), mb::OKOnly | mb::Information, "Mavrin");
+}
+
 // ---------------------------------------------------------------- mouse
 
 void Form3::Image3_MouseUp(Qt::MouseButton button) {
-    if (button != Qt::LeftButton) {
+    if (button != Qt::LeftButton)
         GameClear();
-        return;
-    }
-    if (!pictureLoaded()) return;
-    StartGame();
-    setFace(1);
+    else if (pictureLoaded())
+        StartGame();
 }
 
 void Form3::Image4_MouseDown(int k, Qt::MouseButton button) {
@@ -457,24 +414,17 @@ void Form3::Image4_MouseDown(int k, Qt::MouseButton button) {
 void Form3::Image4_MouseUp(int k, Qt::MouseButton button) {
     m_timer2->stop();
     if (button == Qt::MiddleButton) peek(false);
-    if (!m_game.running()) return;
-    if (button != Qt::LeftButton) {
-        m_p.dialogs->messageBox(fromStd(slide::indexText(k, m_game.board().pieceAt(k) == k)),
-                                mb::OKOnly | mb::Information, "Mavrin");
-        return;
-    }
+    if (button != Qt::LeftButton) return notice(m_game.pieceNotice(k));
     const slide::MoveOutcome out = m_game.requestMove(k);
     if (!out.moved) return;
     dropHintAndPeek();
     if (out.completed) {
-        // The stop first; the completion sound once the whole picture is back.
-        play({out.sounds.front()});
-        completed(out.moves, out.sounds.back());
-        return;
+        m_timer1->stop();   // the final time stays in view until the game is cleared
+    } else {
+        m_picture4->setArrangement(m_game.board().pieces());
+        DrawNum();
     }
-    m_picture4->setArrangement(m_game.board().pieces());
-    DrawNum();
-    play(out.sounds);
+    perform(out.effects);
 }
 
 void Form3::Timer2_Timer() {
@@ -483,11 +433,8 @@ void Form3::Timer2_Timer() {
     if (m_picture4->leftHeld()) {
         const Twips tw(*m_p.screen);
         const QPoint px = m_picture4->pointer();
-        const double x = whole(px.x() * tw.tppX());
-        const double y = whole(px.y() * tw.tppY());
-        const slide::PieceCut& at = m_plan.cells[static_cast<std::size_t>(m_game.board().blankPos())];
-        const int t = slide::trackTarget(m_game.board(), x, y, at.left, at.top, m_plan.pieceW, m_plan.pieceH);
-        if (t >= 0) Image4_MouseUp(m_game.board().pieceAt(t), Qt::LeftButton);
+        const int piece = m_game.dragTarget(whole(px.x() * tw.tppX()), whole(px.y() * tw.tppY()));
+        if (piece >= 0) Image4_MouseUp(piece, Qt::LeftButton);
     }
     if (m_game.running()) m_timer2->start();
 }
@@ -496,16 +443,7 @@ void Form3::Timer2_Timer() {
 
 void Form3::FMenu_Click(int index) {
     if (index == static_cast<int>(P3FMenu::Open)) {
-        FileOpenRequest req;
-        req.flags = 4;
-        // The designed entry first, as it was; then the formats the loader also knows by content.
-        req.filter = QStringLiteral("ﾋﾟｸﾁｬｰﾌｧｲﾙ|*.BMP;*.RLE;*.WMF;*.ico;*.cur|") + QString::fromLatin1(kMoreFormatsEntry) +
-                     QStringLiteral("||");
-        req.initialName = m_pictureFile;
-        const std::optional<QString> chosen = m_p.dialogs->openFile(req);
-        if (!chosen) return;
-        m_pictureFile = *chosen;
-        F_Open();
+        if (const std::optional<QString> chosen = askFile(slide::pictureFilter(), pictureFile())) F_Open(*chosen);
     } else if (index == static_cast<int>(P3FMenu::Exit)) {
         m_timer1->stop();
         close();
@@ -515,14 +453,11 @@ void Form3::FMenu_Click(int index) {
 void Form3::FSMenu_Click(int index) {
     if (index < 1 || index > 4) return;
     const QString key = fromStd(slide::soundKey(index));
-    FileOpenRequest req;
-    req.flags = 4;
-    req.filter = QStringLiteral("ｻｳﾝﾄﾞﾌｧｲﾙ|*.wav||");
-    req.initialName = GetUserSetting(*m_p.user, kApp, kSection, key, "");
+    QString initial = setting(key);
     // An empty slot's dialog opens among the sounds that come with the program, where there are.
     const QString themeSounds = m_p.progDir + QStringLiteral("theme/");
-    if (req.initialName.isEmpty() && QFileInfo(themeSounds).isDir()) req.initialName = themeSounds;
-    const std::optional<QString> chosen = m_p.dialogs->openFile(req);
+    if (initial.isEmpty() && QFileInfo(themeSounds).isDir()) initial = themeSounds;
+    const std::optional<QString> chosen = askFile(slide::soundFilter(), initial);
     if (!chosen) return;
     save(key, *chosen);
     m_game.setSound(index, chosen->toStdString());
@@ -546,12 +481,24 @@ void Form3::TMenu_Click(int index) {
     if (index == static_cast<int>(P3TMenu::Volume)) m_p.launcher->startVolumeControl();
 }
 
+std::optional<QString> Form3::askFile(const std::string& filter, const QString& initialName) {
+    FileOpenRequest req;
+    req.flags = 4;   // no read-only box
+    req.filter = fromStd(filter);
+    req.initialName = initialName;
+    return m_p.dialogs->openFile(req);
+}
+
+QString Form3::setting(const QString& key, const QString& fallback) const {
+    return GetUserSetting(*m_p.user, kApp, kSection, key, fallback);
+}
+
 void Form3::save(const QString& key, const QString& value) { SaveUserSetting(*m_p.user, kApp, kSection, key, value); }
 
 std::vector<std::pair<QString, QString>> Form3::closingSettings(bool shown) const {
     std::vector<std::pair<QString, QString>> values;
     if (shown) values.emplace_back(QStringLiteral("Game_Num"), QStringLiteral("1"));
-    values.emplace_back(QStringLiteral("VS_Value"), m_label1->text());
+    values.emplace_back(QStringLiteral("VS_Value"), fromStd(m_game.storedZoom()));
     return values;
 }
 

@@ -1,10 +1,8 @@
 // The sliding-puzzle window: tool row, menus and the view of the puzzle game object.
 #pragma once
 
-#include "piecegeometry.h"
 #include "platform.h"
 #include "puzzlegame.h"
-#include "zoom.h"
 
 #include <QFont>
 #include <QImage>
@@ -12,6 +10,8 @@
 #include <QPixmap>
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -47,7 +47,7 @@ public:
     void closeStored();
 
     // The game's steps, as the menus, the face button and the pieces run them.
-    void F_Open();
+    void F_Open(const QString& file);
     void VScroll1_Change();
     void PicMove_E();
     void DrawNum();
@@ -66,13 +66,12 @@ public:
 
     // What tests and the shell look at.
     const slide::PuzzleGame& game() const { return m_game; }
-    bool pictureLoaded() const { return !m_image5.isNull(); }
-    QSize pictureSizeTw() const { return QSize(int(m_W), int(m_H)); }
+    bool pictureLoaded() const { return m_game.pictureLoaded(); }
+    QSize pictureSizeTw() const { return QSize(int(m_game.pictureW()), int(m_game.pictureH())); }
     // The picture as decoded: never larger than the work area, whatever its own size.
     QSize decodedPictureSize() const { return m_image5.size(); }
-    const QString& pictureFile() const { return m_pictureFile; }
-    int zoomPercent() const;
-    QSize boardInnerTw() const { return QSize(int(m_boardW), int(m_boardH)); }
+    QString pictureFile() const { return QString::fromStdString(m_game.pictureFile()); }
+    QSize boardInnerTw() const { return QSize(int(m_game.boardRect().width), int(m_game.boardRect().height)); }
     QLabel* label1() const { return m_label1; }
     QScrollBar* vScroll1() const { return m_vscroll1; }
     StartFace* image3() const { return m_image3; }
@@ -117,10 +116,18 @@ private:
     double frameHeightTw(int widthPx) const;
     void keepOnScreen();
     void windowFit();
-    void acceptZoom(int percent);
+    // Shows the game's zoom: the percent, the bar, and over a picture the board at its size in
+    // the window fitted round it, with the whole picture or the pieces cut anew.
+    void mirrorZoom();
+    // The clock, its timers and the face as the game has them.
+    void mirrorGame();
     void wholePicture();
+    void perform(const std::vector<slide::Effect>& effects);
     void play(const std::vector<slide::SoundCall>& sounds);
-    void completed(int32_t moves, const slide::SoundCall& sound);
+    void notice(const std::string& text);
+    // The open dialog without the read-only box; nothing when cancelled.
+    std::optional<QString> askFile(const std::string& filter, const QString& initialName);
+    QString setting(const QString& key, const QString& fallback = QString()) const;
     void save(const QString& key, const QString& value);
     void buildExtraMenus();
     void hintFound(int position);
@@ -133,22 +140,16 @@ private:
     std::function<void()> m_onClosedWhileVisible;
     bool m_storedByShell = false;
 
-    // Image5: the loaded picture at its own size, W × H twips.
+    // Image5: the loaded picture, decoded no larger than the work area.
     QImage m_image5;
-    long m_W = 0, m_H = 0;
-    QString m_pictureFile;
-    QString m_shownFile;   // the picture on the board: m_pictureFile once it has loaded
-    // The board's inner size a × b (twips), the picture at that size, the last cut.
-    long m_boardW = 0, m_boardH = 0;
+    // The picture at the board's size, and the size of a piece picture at the last cut.
     QImage m_boardPic;
-    slide::CutPlan m_plan;
     QSize m_piecePx;
 
     // Tool row geometry in twips.
     double m_rowTop = 0, m_rowHeight = 525;
     double m_label1Width = 1125, m_vscrollWidth = 495, m_image3Width = 525;
     double m_pic1Left = 0, m_pic1Width = 1620;
-    double m_boardTop = 570;
 
     QWidget* m_client = nullptr;
     QLabel* m_label1 = nullptr;

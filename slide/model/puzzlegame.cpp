@@ -1,8 +1,11 @@
-// The sliding puzzle as one object: start, moves, progress checks, clock and clearing.
+// The sliding puzzle as one object: start, moves, progress checks, clock, clearing and zoom.
 #include "puzzlegame.h"
 
 #include "puzzletext.h"
 #include "shuffle.h"
+#include "textnum.h"
+
+#include <algorithm>
 
 namespace slide {
 
@@ -19,11 +22,7 @@ std::vector<SoundCall> PuzzleGame::startGame(std::mt19937& random) {
     m_board.resetToHome();
     m_board.setMoveCount(0);
     shuffle(m_board, random);
-    m_running = true;
-    m_peeking = false;
-    m_hint = -1;
-    m_milestone = {};
-    m_seconds = 0;
+    begin();
     if (!sound(StartSound).empty()) return {{sound(StartSound), sndflag::Async}};
     return {{kSystemStart, sndflag::Alias | sndflag::Async}};
 }
@@ -32,12 +31,17 @@ bool PuzzleGame::startOn(const PuzzleBoard& board) {
     if (board.side() != side()) return false;
     m_board = board;
     m_board.setMoveCount(0);
+    begin();
+    return true;
+}
+
+void PuzzleGame::begin() {
     m_running = true;
+    m_finished = false;
     m_peeking = false;
     m_hint = -1;
     m_milestone = {};
     m_seconds = 0;
-    return true;
 }
 
 MoveOutcome PuzzleGame::requestMove(int piece) {
@@ -49,30 +53,35 @@ MoveOutcome PuzzleGame::requestMove(int piece) {
     out.moved = true;
     out.exchange = *e;
     out.moves = m_board.moveCount();
-    out.sounds = progress(out.completed);
+    out.effects = progress(out.completed);
     return out;
 }
 
-std::vector<SoundCall> PuzzleGame::progress(bool& completed) {
+std::vector<Effect> PuzzleGame::progress(bool& completed) {
     const int h = m_board.homeCount();
     const int all = m_board.lastIndex() + 1;
     completed = false;
     if (h == all) {
         completed = true;
-        m_running = false;   // the clock stands and keeps the final time
+        m_running = false;   // the clock stands and keeps the final time until the clear
+        m_finished = true;
         m_peeking = false;
         m_board.resetToHome();
         const SoundCall done = sound(CompleteSound).empty()
                                    ? SoundCall{kSystemStart, sndflag::Alias | sndflag::NoStop | sndflag::Async}
                                    : SoundCall{sound(CompleteSound), sndflag::NoStop | sndflag::Async};
-        return {{"", sndflag::Sync}, done};
+        return {{Effect::Play, kStopSound, {}},
+                {Effect::ShowWhole, {}, {}},
+                {Effect::Play, done, {}},
+                {Effect::Notice, {}, completionText(m_board.moveCount())},
+                {Effect::Clear, {}, {}}};
     }
     // A milestone counts once per game, also when its slot has no file.
-    auto milestone = [this](int entry, int slot) -> std::vector<SoundCall> {
+    auto milestone = [this](int entry, int slot) -> std::vector<Effect> {
         if (m_milestone[static_cast<std::size_t>(entry)]) return {};
         m_milestone[static_cast<std::size_t>(entry)] = true;
         if (sound(slot).empty()) return {};
-        return {{"", sndflag::Sync}, {sound(slot), sndflag::NoStop | sndflag::Async}};
+        return {{Effect::Play, kStopSound, {}}, {Effect::Play, {sound(slot), sndflag::NoStop | sndflag::Async}, {}}};
     };
     if (h == 4) return milestone(0, FourHomeSound);
     if (h == all - 3) return milestone(1, LastThreeSound);
@@ -82,6 +91,7 @@ std::vector<SoundCall> PuzzleGame::progress(bool& completed) {
 void PuzzleGame::gameClear() {
     m_board.resetToHome();
     m_running = false;
+    m_finished = false;
     m_seconds = 0;
     m_peeking = false;
     m_hint = -1;
@@ -92,7 +102,6 @@ bool PuzzleGame::tick() {
     m_seconds = nextClockValue(m_seconds);
     return true;
 }
-
 
 bool PuzzleGame::setPeek(bool on) {
     on = on && m_running;
@@ -107,6 +116,75 @@ bool PuzzleGame::setHint(int piece) {
     if (p < 0 || !m_board.clickMoves(p)) return false;
     m_hint = piece;
     return true;
+}
+
+std::string PuzzleGame::pieceNotice(int piece) const {
+    if (!m_running || piece < 0 || piece > m_board.lastIndex()) return {};
+    return indexText(piece, m_board.pieceAt(piece) == piece);
+}
+
+// ---------------------------------------------------------------- picture and zoom
+
+void PuzzleGame::openPicture(std::string file, long W, long H, long workW, long workH, const ZoomBounds& bounds) {
+    m_pictureFile = std::move(file);
+    m_pictureW = W;
+    m_pictureH = H;
+    gameClear();
+    m_zoomBar = std::clamp(barFromZoom(firstZoom(W, H, workW, workH)), kZoomBarMin, kZoomBarMax);
+    rezoom(bounds);
+}
+
+bool PuzzleGame::moveZoomBar(int value, const ZoomBounds& bounds) {
+    value = std::clamp(value, kZoomBarMin, kZoomBarMax);
+    if (value == m_zoomBar) return false;
+    m_zoomBar = value;
+    rezoom(bounds);
+    return true;
+}
+
+void PuzzleGame::rezoom(const ZoomBounds& bounds) {
+    const int p = zoomFromBar(m_zoomBar);
+    if (!pictureLoaded()) {
+        m_percent = p;
+        return;
+    }
+    m_percent = settleZoom(p, m_pictureW, m_pictureH, bounds);
+    m_zoomBar = barFromZoom(m_percent);
+    m_boardW = zoomedSide(m_pictureW, m_percent);
+    m_boardH = zoomedSide(m_pictureH, m_percent);
+}
+
+bool PuzzleGame::restoreZoom(const std::string& stored, const ZoomBounds& bounds) {
+    if (!pictureLoaded()) return false;
+    return moveZoomBar(barFromZoom(zoomFromSetting(stored)), bounds);
+}
+
+ZoomBounds PuzzleGame::zoomBounds(long workW, long workH, double frameH) const {
+    ZoomBounds b;
+    b.maxW = workW;
+    // The whole board stays within the work area below the tool row, its border included.
+    b.maxH = static_cast<long>(textnum::whole(static_cast<double>(workH) - frameH - m_frame.top - m_frame.borderH));
+    b.minSide = static_cast<long>(textnum::whole(m_frame.rowRight));
+    return b;
+}
+
+BoardRect PuzzleGame::boardRect() const { return {0, m_frame.top, m_boardW, m_boardH}; }
+
+InnerSize PuzzleGame::windowFit() const {
+    if (!pictureLoaded()) return {m_frame.rowRight, m_frame.top};
+    return {std::max(m_frame.rowRight, static_cast<double>(m_boardW) + m_frame.borderW),
+            m_frame.top + static_cast<double>(m_boardH) + m_frame.borderH};
+}
+
+CutPlan PuzzleGame::cutPlan() const { return slide::cutPlan(side(), m_pictureW, m_pictureH, m_boardW, m_boardH); }
+
+int PuzzleGame::dragTarget(double x, double y) const {
+    if (!m_running) return -1;
+    const CutPlan plan = cutPlan();
+    const PieceCut& at = plan.cells[static_cast<std::size_t>(m_board.blankPos())];
+    const int t = trackTarget(m_board, x, y, static_cast<double>(at.left), static_cast<double>(at.top), plan.pieceW,
+                              plan.pieceH);
+    return t >= 0 ? m_board.pieceAt(t) : -1;
 }
 
 }  // namespace slide

@@ -1,8 +1,11 @@
-// The sliding puzzle as one object: board, clock, milestones and sound slots, with every rule
-// of a game; the window only draws and plays what it is told.
+// The sliding puzzle as one object: board, clock, milestones, sound slots, the picture's size,
+// the zoom and the board's place, with every rule of a game; the window only draws and plays
+// what it is told.
 #pragma once
 
+#include "piecegeometry.h"
 #include "puzzleboard.h"
+#include "zoom.h"
 
 #include <array>
 #include <cstdint>
@@ -28,18 +31,58 @@ struct SoundCall {
     bool operator==(const SoundCall&) const = default;
 };
 
+// Stops the sound that is playing.
+inline const SoundCall kStopSound{"", sndflag::Sync};
+
 // The system sound that stands in for an empty start or completion slot.
 inline constexpr const char* kSystemStart = "SystemStart";
 
 // Sound slots: 0 move (never played), 1 start, 2 four at home, 3 three not at home, 4 complete.
 enum SoundSlot : int { MoveSound = 0, StartSound = 1, FourHomeSound = 2, LastThreeSound = 3, CompleteSound = 4 };
 
+// One thing the window plays or shows after a move, in the order the game lists them.
+struct Effect {
+    enum Kind {
+        Play,        // the sound
+        ShowWhole,   // the zoom change run at the bar's value: the whole picture within the bounds
+        Notice,      // the text in a message box with the information icon, waited for
+        Clear,       // the game cleared: every piece home and hidden, the clock at 0, the ready face
+    };
+    Kind kind = Play;
+    SoundCall sound;
+    std::string text;
+    bool operator==(const Effect&) const = default;
+};
+
 struct MoveOutcome {
     bool moved = false;
     Exchange exchange;                 // the piece's old place and the blank's old place
-    std::vector<SoundCall> sounds;     // in order
     bool completed = false;            // the picture is whole: the game has ended
     int32_t moves = 0;                 // the move count after the move
+    // After the move is drawn. A completion draws no move: the playing sound stops, the
+    // whole picture, the completion sound, "Great！( Move: n )", then the cleared game.
+    std::vector<Effect> effects;
+};
+
+// Where the board lies in the window, in twips: its top below the tool row, whose right end is
+// also the smallest side a board may have, and the border round its inner area (both sides).
+struct BoardFrame {
+    double top = 570;
+    double rowRight = 0;
+    double borderW = 0, borderH = 0;
+};
+
+// The board's inner area in the window, in twips.
+struct BoardRect {
+    double left = 0, top = 0;
+    long width = 0, height = 0;
+    bool operator==(const BoardRect&) const = default;
+};
+
+// The window's inner size, in twips.
+struct InnerSize {
+    double width = 0, height = 0;
+    bool operator==(const InnerSize&) const = default;
 };
 
 class PuzzleGame {
@@ -50,6 +93,9 @@ public:
     int side() const { return m_board.side(); }
     // A game runs from its start until it is completed or cleared; moves act only then.
     bool running() const { return m_running; }
+    // The face button shows the playing face from the start until the game is cleared, also
+    // while the completion notice is up.
+    bool playingFace() const { return m_running || m_finished; }
     int seconds() const { return m_seconds; }
     bool milestoneDone(int i) const { return m_milestone[static_cast<std::size_t>(i)]; }
 
@@ -65,6 +111,49 @@ public:
     // Starts a game on an arrangement made elsewhere (no shuffle); false when it is no board
     // of this side.
     bool startOn(const PuzzleBoard& board);
+
+    // The picture: its file (the one shown, remembered for the next start) and its own size
+    // in twips. None before the first open.
+    const std::string& pictureFile() const { return m_pictureFile; }
+    bool pictureLoaded() const { return m_pictureW > 0 && m_pictureH > 0; }
+    long pictureW() const { return m_pictureW; }
+    long pictureH() const { return m_pictureH; }
+    // A picture of W × H twips is open: any game ends without a word and the zoom starts at
+    // the picture's first zoom on a work area of workW × workH, settled within the bounds.
+    void openPicture(std::string file, long W, long H, long workW, long workH, const ZoomBounds& bounds);
+
+    // The zoom bar's value (10..30000; the zoom is 30000 − value) and the percent shown. They
+    // start at the bar's 10 and a shown 100; over a picture the percent is the settled zoom.
+    int zoomBar() const { return m_zoomBar; }
+    int zoomPercent() const { return m_percent; }
+    // What is stored as VS_Value: the percent shown.
+    std::string storedZoom() const { return std::to_string(m_percent); }
+    // The player moved the bar: false when it already stood there (nothing changes). Without a
+    // picture only the percent shown follows; over one the zoom settles within the bounds,
+    // and the bar goes where it settled.
+    bool moveZoomBar(int value, const ZoomBounds& bounds);
+    // The zoom change at the bar's own value.
+    void rezoom(const ZoomBounds& bounds);
+    // The remembered zoom (VS_Value as stored), at start-up over a loaded picture only: the
+    // bar moves to it as far as it goes. False when nothing changed.
+    bool restoreZoom(const std::string& stored, const ZoomBounds& bounds);
+
+    // The window round the board, and what follows from it: the zoom's bounds on a work area
+    // of workW × workH twips under a frame (title bar, border, menu bar) frameH high; the
+    // board's inner area; the window's inner size (the tool row alone without a picture).
+    void setFrame(const BoardFrame& frame) { m_frame = frame; }
+    ZoomBounds zoomBounds(long workW, long workH, double frameH) const;
+    BoardRect boardRect() const;
+    InnerSize windowFit() const;
+    // How the picture is cut for this side at the board's size.
+    CutPlan cutPlan() const;
+    // The dragged blank with the pointer at (x, y) twips on the board: the piece to move, or
+    // -1 when nothing moves (no game, the pointer over the blank or off a corner, a row end).
+    int dragTarget(double x, double y) const;
+
+    // The notice a release of another button than the left on piece k shows during a game
+    // ("Index: " k + 1 and whether it lies at its home); empty when no game runs.
+    std::string pieceNotice(int piece) const;
 
     // The move request for piece k (a left-button release on its picture, or a step of the
     // dragged blank). Nothing happens while no game runs or when the click rule refuses it.
@@ -88,10 +177,19 @@ public:
     int hintPiece() const { return m_hint; }
 
 private:
-    std::vector<SoundCall> progress(bool& completed);
+    // A game starts: running, nothing held or marked, no milestone yet, the clock at 0.
+    void begin();
+    std::vector<Effect> progress(bool& completed);
 
     PuzzleBoard m_board;
     bool m_running = false;
+    bool m_finished = false;   // completed, the notice not yet cleared
+    std::string m_pictureFile;
+    long m_pictureW = 0, m_pictureH = 0;
+    int m_zoomBar = kZoomBarMin;
+    int m_percent = 100;
+    long m_boardW = 0, m_boardH = 0;
+    BoardFrame m_frame;
     int m_seconds = 0;
     std::array<bool, 2> m_milestone{};
     std::array<std::string, 5> m_sounds;

@@ -1,4 +1,5 @@
-// The sliding puzzle's texts and stored values: the clock, the notices, the settings read back.
+// The sliding puzzle's texts and stored values: the clock, the notices, the dialogs' filters, the
+// settings read back.
 #include "puzzletext.h"
 
 #include "textnum.h"
@@ -34,5 +35,12 @@ int zoomFromSetting(const std::string& stored) {
 }
 
 std::string soundKey(int slot) { return "Snd2_" + std::to_string(slot); }
+
+std::string pictureFilter() {
+    return "ﾋﾟｸﾁｬｰﾌｧｲﾙ|*.BMP;*.RLE;*.WMF;*.ico;*.cur|"
+           "PNG / JPEG / GIF / SVG|*.png;*.PNG;*.jpg;*.JPG;*.jpeg;*.JPEG;*.gif;*.GIF;*.svg;*.SVG||";
+}
+
+std::string soundFilter() { return "ｻｳﾝﾄﾞﾌｧｲﾙ|*.wav||"; }
 
 }  // namespace slide

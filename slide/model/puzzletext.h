@@ -1,4 +1,5 @@
-// The sliding puzzle's texts and stored values: the clock, the notices, the settings read back.
+// The sliding puzzle's texts and stored values: the clock, the notices, the dialogs' filters, the
+// settings read back.
 #pragma once
 
 #include <cstdint>
@@ -23,5 +24,11 @@ int zoomFromSetting(const std::string& stored);
 
 // The per-user key of sound slot i: "Snd2_" followed by i.
 std::string soundKey(int slot);
+
+// The open dialogs' filters ("desc|patterns|...||"). The picture dialog offers its designed
+// entry first, then the formats the loader also knows by content, each pattern in both cases
+// as the system's dialogs match them case by case.
+std::string pictureFilter();
+std::string soundFilter();
 
 }  // namespace slide

@@ -12,10 +12,13 @@
 
 namespace {
 
+using slide::Effect;
 using slide::PuzzleBoard;
 using slide::PuzzleGame;
 using slide::SoundCall;
 namespace f = slide::sndflag;
+
+Effect play(const char* name, unsigned flags) { return {Effect::Play, {name, flags}, {}}; }
 
 // A 4 × 4 board: the given positions hold the given pieces, the positions in `homes` hold
 // their own piece, and every other position a wrong one.
@@ -82,21 +85,21 @@ TEST_F(Game, MovesCountAndOnlyWhileRunning) {
     EXPECT_EQ(out.exchange.to, 1);
     EXPECT_EQ(out.moves, 1);
     EXPECT_EQ(game.board().blankPos(), 2);
-    EXPECT_TRUE(out.sounds.empty());   // an ordinary move is silent
+    EXPECT_TRUE(out.effects.empty());   // an ordinary move is silent
 }
 
 TEST_F(Game, FourAtHomePlaysOncePerGame) {
     game.setSound(slide::FourHomeSound, "four.wav");
     startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
-    const std::vector<SoundCall> four{{"", f::Sync}, {"four.wav", f::NoStop | f::Async}};
-    EXPECT_EQ(game.requestMove(1).sounds, four);
+    const std::vector<Effect> four{play("", f::Sync), play("four.wav", f::NoStop | f::Async)};
+    EXPECT_EQ(game.requestMove(1).effects, four);
     EXPECT_TRUE(game.milestoneDone(0));
-    EXPECT_TRUE(game.requestMove(1).sounds.empty());   // back to 3
-    EXPECT_TRUE(game.requestMove(1).sounds.empty());   // 4 again: not a second time
+    EXPECT_TRUE(game.requestMove(1).effects.empty());   // back to 3
+    EXPECT_TRUE(game.requestMove(1).effects.empty());   // 4 again: not a second time
     // A new game may play it again.
     startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
     EXPECT_FALSE(game.milestoneDone(0));
-    EXPECT_EQ(game.requestMove(1).sounds, four);
+    EXPECT_EQ(game.requestMove(1).effects, four);
 }
 
 TEST_F(Game, AMilestoneSteppedOverIsNotPlayed) {
@@ -106,17 +109,17 @@ TEST_F(Game, AMilestoneSteppedOverIsNotPlayed) {
     const slide::MoveOutcome out = game.requestMove(11);
     EXPECT_TRUE(out.moved);
     EXPECT_EQ(game.board().homeCount(), 5);
-    EXPECT_TRUE(out.sounds.empty());
+    EXPECT_TRUE(out.effects.empty());
     EXPECT_FALSE(game.milestoneDone(0));
 }
 
 TEST_F(Game, AMilestoneWithoutAFileCountsSilently) {
     startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
-    EXPECT_TRUE(game.requestMove(1).sounds.empty());
+    EXPECT_TRUE(game.requestMove(1).effects.empty());
     EXPECT_TRUE(game.milestoneDone(0));
     game.setSound(slide::FourHomeSound, "four.wav");
     game.requestMove(1);
-    EXPECT_TRUE(game.requestMove(1).sounds.empty());
+    EXPECT_TRUE(game.requestMove(1).effects.empty());
 }
 
 TEST_F(Game, ThreeNotAtHomeReachedExactly) {
@@ -127,10 +130,12 @@ TEST_F(Game, ThreeNotAtHomeReachedExactly) {
     startOn(arranged({{1, 15}, {2, 1}, {0, 2}, {15, 0}}, homes), 12);
     const slide::MoveOutcome out = game.requestMove(1);
     EXPECT_EQ(game.board().homeCount(), 13);
-    EXPECT_EQ(out.sounds, (std::vector<SoundCall>{{"", f::Sync}, {"last.wav", f::NoStop | f::Async}}));
+    EXPECT_EQ(out.effects, (std::vector<Effect>{play("", f::Sync), play("last.wav", f::NoStop | f::Async)}));
     EXPECT_TRUE(game.milestoneDone(1));
 }
 
+// The completion: the stop, the whole picture, the completion sound, the notice with the moves,
+// then the cleared game; the face stays the playing one until then.
 TEST_F(Game, CompletionFromTwoAwayPlaysOnlyTheCompletionSound) {
     game.setSound(slide::FourHomeSound, "four.wav");
     game.setSound(slide::LastThreeSound, "last.wav");
@@ -141,14 +146,20 @@ TEST_F(Game, CompletionFromTwoAwayPlaysOnlyTheCompletionSound) {
     const slide::MoveOutcome out = game.requestMove(14);
     EXPECT_TRUE(out.completed);
     EXPECT_EQ(out.moves, 1);
-    EXPECT_EQ(out.sounds, (std::vector<SoundCall>{{"", f::Sync}, {"SystemStart", f::Alias | f::NoStop | f::Async}}));
+    EXPECT_EQ(out.effects, (std::vector<Effect>{play("", f::Sync),
+                                                {Effect::ShowWhole, {}, {}},
+                                                play("SystemStart", f::Alias | f::NoStop | f::Async),
+                                                {Effect::Notice, {}, "Great！( Move: 1 )"},
+                                                {Effect::Clear, {}, {}}}));
     EXPECT_FALSE(game.running());
+    EXPECT_TRUE(game.playingFace());
     EXPECT_EQ(game.seconds(), 5);       // the final time stays until the game is cleared
     EXPECT_FALSE(game.tick());          // the clock stands
     EXPECT_EQ(game.seconds(), 5);
     EXPECT_TRUE(game.board().solved());
     game.gameClear();
     EXPECT_EQ(game.seconds(), 0);
+    EXPECT_FALSE(game.playingFace());
     EXPECT_EQ(game.board().moveCount(), 1);   // kept, only not shown
 }
 
@@ -157,7 +168,7 @@ TEST_F(Game, CompletionPlaysTheFileOfItsSlot) {
     std::set<int> homes;
     for (int p = 0; p <= 13; ++p) homes.insert(p);
     startOn(arranged({{14, 15}, {15, 14}}, homes), 14);
-    EXPECT_EQ(game.requestMove(14).sounds.back(), (SoundCall{"done.wav", f::NoStop | f::Async}));
+    EXPECT_EQ(game.requestMove(14).effects.at(2), play("done.wav", f::NoStop | f::Async));
 }
 
 TEST_F(Game, ClockCountsToNineThousandNineHundredNinetyNineThenOne) {

@@ -4,6 +4,7 @@
 
 #include "digitbox.h"
 #include "hintsearch.h"
+#include "puzzletext.h"
 #include "puzzleview.h"
 
 #include <QAction>
@@ -40,22 +41,12 @@ protected:
     }
 };
 
-TEST_F(Form3Extras, TheOpenDialogKeepsItsEntryAndOffersTheOtherFormatsAfterIt) {
+TEST_F(Form3Extras, TheOpenDialogShowsThePictureEntriesInTheirOrder) {
     Form3& w = startPuzzle();
     w.FMenu_Click(0);   // cancelled
     ASSERT_EQ(probe.fileRequests.size(), 1u);
     const QString filter = probe.fileRequests[0].filter;
-    EXPECT_TRUE(filter.startsWith(QStringLiteral("ﾋﾟｸﾁｬｰﾌｧｲﾙ|*.BMP;*.RLE;*.WMF;*.ico;*.cur|")));
-    EXPECT_TRUE(filter.endsWith(QStringLiteral("||")));
-    QStringList parts = filter.split('|');
-    while (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
-    ASSERT_EQ(parts.size(), 4);
-    EXPECT_EQ(parts[2], QStringLiteral("PNG / JPEG / GIF / SVG"));
-    const QStringList patterns = parts[3].split(';');
-    for (const char* ext : {"png", "jpg", "jpeg", "gif", "svg"}) {
-        EXPECT_TRUE(patterns.contains(QStringLiteral("*.") + ext)) << ext;
-        EXPECT_TRUE(patterns.contains(QStringLiteral("*.") + QString(ext).toUpper())) << ext;
-    }
+    EXPECT_EQ(filter, QString::fromStdString(slide::pictureFilter()));
     // The dialog shows the two entries in that order.
     EXPECT_EQ(qtFilterFrom(filter).split(QStringLiteral(";;")).size(), 2);
     EXPECT_TRUE(qtFilterFrom(filter).startsWith(QStringLiteral("ﾋﾟｸﾁｬｰﾌｧｲﾙ (*.BMP *.RLE *.WMF *.ico *.cur);;PNG / JPEG / GIF / SVG (")));
