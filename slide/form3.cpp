@@ -62,7 +62,8 @@ protected:
 };
 }  // namespace
 
-Form3::Form3(const Platform& platform, QWidget* parent) : QMainWindow(parent), m_p(platform) {
+Form3::Form3(const Platform& platform, QWidget* parent)
+    : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this) {
     setObjectName("Form3");
     setWindowTitle("Mavrin");
     // A fixed dialog frame: close only, no minimise or maximise.
@@ -158,54 +159,18 @@ void Form3::buildMenus() {
 
 // ---------------------------------------------------------------- geometry
 
-void Form3::placeTw(QWidget* w, double left, double top, double width, double height) const {
-    w->setGeometry(Twips(*m_p.screen).rectPx(left, top, width, height));
-}
-
-double Form3::frameHeightTw(int widthPx) const {
-    int deco = frameGeometry().height() - geometry().height();
-    // Before the window is first shown the system has not framed it yet: a title bar is assumed.
-    if (!testAttribute(Qt::WA_WState_Created) && deco == 0)
-        deco = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    // Measured in the menu bar's own font, which it takes only when polished.
-    menuBar()->ensurePolished();
-    int menuH = menuBar()->heightForWidth(widthPx);
-    if (menuH <= 0) menuH = menuBar()->sizeHint().height();
-    return Twips(*m_p.screen).yTw(deco + menuH);
-}
-
-void Form3::setInnerSizeTw(double width, double height) {
-    const QSize inner = Twips(*m_p.screen).sizePx(width, height);
-    int menuH = menuBar()->heightForWidth(inner.width());
-    if (menuH <= 0) menuH = menuBar()->sizeHint().height();
-    setFixedSize(inner.width(), inner.height() + menuH);
-}
-
 slide::ZoomBounds Form3::zoomBounds() const {
     const auto wa = WorkArea(*m_p.screen);
     // The zoom sets the window's width, and a narrower window may wrap the menu bar to more rows:
     // the board leaves room for the menu bar as high as it gets on the narrowest window.
     const int narrowestPx = Twips(*m_p.screen).xPx(whole(m_pic1Left + m_pic1Width));
-    return m_game.zoomBounds(wa[4], wa[5], std::max(frameHeightTw(width()), frameHeightTw(narrowestPx)));
+    return m_game.zoomBounds(wa[4], wa[5], std::max(m_place.frameHeightTw(width()), m_place.frameHeightTw(narrowestPx)));
 }
 
 void Form3::windowFit() {
     const slide::InnerSize inner = m_game.windowFit();
-    setInnerSizeTw(inner.width, inner.height);
-    if (pictureLoaded()) keepOnScreen();
-}
-
-void Form3::keepOnScreen() {
-    // The window keeps its left and top as it grows, unless that would leave part of the board
-    // beyond the work area, where no piece could be reached: then it moves up and left by just
-    // as much (never past the work area's left or top).
-    const QRect work = m_p.screen->workAreaPx();
-    const QRect frame = frameGeometry();
-    const int dx = std::max(0, frame.right() - work.right());
-    const int dy = std::max(0, frame.bottom() - work.bottom());
-    if (dx == 0 && dy == 0) return;
-    move(pos() - QPoint(std::min(dx, std::max(0, frame.left() - work.left())),
-                        std::min(dy, std::max(0, frame.top() - work.top()))));
+    m_place.setInnerSizeTw(inner.width, inner.height);
+    if (pictureLoaded()) m_place.keepOnScreen();
 }
 
 // ---------------------------------------------------------------- load
@@ -235,10 +200,10 @@ void Form3::Form_Load() {
     const double vsLeft = m_label1Width;
     const double faceLeft = vsLeft + m_vscrollWidth;
     m_pic1Left = faceLeft + m_image3Width;
-    placeTw(m_label1, 0, m_rowTop, m_label1Width, m_rowHeight);
-    placeTw(m_vscroll1, vsLeft, m_rowTop, m_vscrollWidth, m_rowHeight);
-    placeTw(m_image3, faceLeft, m_rowTop, m_image3Width, m_rowHeight);
-    placeTw(m_picture1, m_pic1Left, m_rowTop, m_pic1Width, m_rowHeight);
+    m_place.place(m_label1, 0, m_rowTop, m_label1Width, m_rowHeight);
+    m_place.place(m_vscroll1, vsLeft, m_rowTop, m_vscrollWidth, m_rowHeight);
+    m_place.place(m_image3, faceLeft, m_rowTop, m_image3Width, m_rowHeight);
+    m_place.place(m_picture1, m_pic1Left, m_rowTop, m_pic1Width, m_rowHeight);
     // The board below the tool row, at least as wide as the row.
     m_game.setFrame({m_rowTop + m_rowHeight, m_pic1Left + m_pic1Width, tw.xTw(2 * PuzzleView::kBorderPx),
                      tw.yTw(2 * PuzzleView::kBorderPx)});

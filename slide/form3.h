@@ -3,6 +3,7 @@
 
 #include "platform.h"
 #include "puzzlegame.h"
+#include "windowplacement.h"
 
 #include <QFont>
 #include <QImage>
@@ -110,11 +111,6 @@ private:
     void buildMenus();
     void mirrorSize();
     void setFace(int i);
-    void placeTw(QWidget* w, double left, double top, double width, double height) const;
-    void setInnerSizeTw(double width, double height);
-    // Title bar, frame and menu bar, the menu bar as high as it is at widthPx (it wraps when narrow).
-    double frameHeightTw(int widthPx) const;
-    void keepOnScreen();
     void windowFit();
     // Shows the game's zoom: the percent, the bar, and over a picture the board at its size in
     // the window fitted round it, with the whole picture or the pieces cut anew.
@@ -135,6 +131,7 @@ private:
     void dropHintAndPeek();
 
     Platform m_p;
+    WindowPlacement m_place;
     slide::PuzzleGame m_game;
     bool m_loaded = false;
     std::function<void()> m_onClosedWhileVisible;

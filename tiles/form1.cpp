@@ -26,7 +26,7 @@ constexpr double kBoxBorderPx = 2;   // the sunken border of each digit box, per
 }  // namespace
 
 Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
-    : QMainWindow(parent), m_p(platform), m_paths(paths), m_statsFile(*platform.ini, paths.statsFile) {
+    : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this), m_paths(paths), m_statsFile(*platform.ini, paths.statsFile) {
     setObjectName("Form1");
     // A fixed size: a title bar with minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -102,25 +102,6 @@ void Form1::buildMenus() {
     connect(m_menu[3], &QAction::triggered, this, [this] { Menu_Click(3); });
 }
 
-void Form1::placeTw(QWidget* w, double left, double top, double width, double height) const {
-    w->setGeometry(Twips(*m_p.screen).rectPx(left, top, width, height));
-}
-
-double Form1::frameWidthTw() const { return Twips(*m_p.screen).xTw(frameGeometry().width() - m_view->width()); }
-
-double Form1::frameHeightTw() const {
-    const int menuH = menuBar()->isVisible() || !isVisible() ? menuBar()->heightForWidth(width()) : 0;
-    const int deco = frameGeometry().height() - geometry().height();
-    return Twips(*m_p.screen).yTw(deco + std::max(menuH, menuBar()->sizeHint().height()));
-}
-
-void Form1::setInnerSizeTw(double width, double height) {
-    const QSize inner = Twips(*m_p.screen).sizePx(width, height);
-    int menuH = menuBar()->heightForWidth(inner.width());
-    if (menuH <= 0) menuH = menuBar()->sizeHint().height();
-    setFixedSize(inner.width(), inner.height() + menuH);
-}
-
 QString Form1::idleTitle() const {
     return kTitle + QString::fromUtf8(tiles::sizeTag(m_game.options().sizeMode));
 }
@@ -187,14 +168,14 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
     m_picture1[1]->showAll(0);
     m_pic1Left = m_image3Left + m_image3Width;
     m_pic1Width = 2 * kBoxBorderPx * tpx + 5 * digitW + 10;
-    placeTw(m_picture1[0], m_pic0Left, m_pic0Top, m_pic0Width, m_barHeight);
-    placeTw(m_image3[0], m_image3Left, m_pic0Top, m_image3Width, m_barHeight);
-    placeTw(m_image3[1], m_image3Left, m_pic0Top, m_image3Width, m_barHeight);
-    placeTw(m_picture1[1], m_pic1Left, m_pic0Top, m_pic1Width, m_barHeight);
+    m_place.place(m_picture1[0], m_pic0Left, m_pic0Top, m_pic0Width, m_barHeight);
+    m_place.place(m_image3[0], m_image3Left, m_pic0Top, m_image3Width, m_barHeight);
+    m_place.place(m_image3[1], m_image3Left, m_pic0Top, m_image3Width, m_barHeight);
+    m_place.place(m_picture1[1], m_pic1Left, m_pic0Top, m_pic1Width, m_barHeight);
 
     // The board starts 10 twips below the bar.
     m_boardTop = m_pic0Top + m_barHeight + 10;
-    setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
+    m_place.setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
 
     Giveup();
     setWindowTitle(windowTitle() + " - " + greeting + " -");
@@ -210,7 +191,7 @@ void Form1::Giveup() {
     statisticsChanged();
     showChoice();
     mirrorPhase();
-    setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
+    m_place.setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
     Score();
     Tim_Pic();
     mirrorOptions();

@@ -7,6 +7,7 @@
 #include "statisticsfile.h"
 #include "tilegame.h"
 #include "tileresources.h"
+#include "windowplacement.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -114,10 +115,6 @@ protected:
 private:
     void buildMenus();
     void Form_Paint();
-    void placeTw(QWidget* w, double left, double top, double width, double height) const;
-    void setInnerSizeTw(double width, double height);
-    double frameWidthTw() const;
-    double frameHeightTw() const;
     QString idleTitle() const;
     void play(int soundSlot);
     // The menus, faces and clock follow the game object's state.
@@ -142,6 +139,7 @@ private:
     void showChoice();
 
     Platform m_p;
+    WindowPlacement m_place;
     AppPaths m_paths;
     tiles::TileGame m_game;
     TileResources m_res;

@@ -72,7 +72,7 @@ void Form1::loadResources() {
     // costs no more than a cell's worth of memory.
     const Twips tw(*m_p.screen);
     const double cellH =
-        tiles::cellHeightTw(WorkArea(*m_p.screen)[5], frameHeightTw(), m_barHeight, m_game.options().sizeMode);
+        tiles::cellHeightTw(WorkArea(*m_p.screen)[5], m_place.frameHeightTw(), m_barHeight, m_game.options().sizeMode);
     const QSize cellPx = tw.sizePx(tiles::cellWidthTw(cellH, tw.tppX(), tw.tppY()), cellH) * devicePixelRatioF();
 
     std::vector<std::string> names(7);
@@ -142,7 +142,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
 
     // Cells as large as the work area allows, square on the screen.
     const auto wa = WorkArea(*m_p.screen);
-    const double frameH = frameHeightTw();
+    const double frameH = m_place.frameHeightTw();
     const double cellH = tiles::cellHeightTw(wa[5], frameH, m_barHeight, sizeMode);
     const double cellW = tiles::cellWidthTw(cellH, tpx, tpy);
 
@@ -187,7 +187,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     in.side = side;
     in.cellWidthTw = cellW;
     in.cellHeightTw = cellH;
-    in.frameWidthTw = frameWidthTw();
+    in.frameWidthTw = m_place.frameWidthTw();
     in.frameHeightTw = frameH;
     in.workAreaTopTw = wa[1];
     in.screenWidthTw = m_p.screen->widthTw();
@@ -196,7 +196,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     in.timeBarLeftTw = m_pic1Left;
     in.timeBarWidthTw = m_pic1Width;
     const tiles::WindowGeometry geo = tiles::windowGeometry(in);
-    setInnerSizeTw(geo.width - in.frameWidthTw, geo.height - frameH);
+    m_place.setInnerSizeTw(geo.width - in.frameWidthTw, geo.height - frameH);
     move(tw.xPx(geo.left), tw.yPx(geo.top));
     Form_Paint();
 
