@@ -233,9 +233,8 @@ void Form1::FMenu_Click(int index) {
     case FMenuItem::Start:
         if (!m_game.running()) {
             if (m_game.canDeal()) deal();
-        } else if (m_p.dialogs->messageBox("Give Up", mb::YesNo | mb::Question | mb::DefaultButton2,
-                                           "Mavrin") == mb::Yes) {
-            Giveup();
+        } else {
+            askGiveUp();
         }
         break;
     case FMenuItem::Undo:
@@ -321,8 +320,11 @@ void Form1::Image3_MouseDown(int, Qt::MouseButton button) {
         if (m_game.canDeal()) deal();
         return;
     }
-    if (m_game.running() &&
-        m_p.dialogs->messageBox("Give Up", mb::YesNo | mb::Question | mb::DefaultButton2, "Mavrin") == mb::Yes)
+    if (m_game.running()) askGiveUp();
+}
+
+void Form1::askGiveUp() {
+    if (m_p.dialogs->messageBox("Give Up", mb::YesNo | mb::Question | mb::DefaultButton2, "Mavrin") == mb::Yes)
         Giveup();
 }
 

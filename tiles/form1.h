@@ -42,6 +42,8 @@ public:
 
     // Returns the window to idle: zeroed displays, "ｽﾀｰﾄ(&S)", the window shrunk to its bar.
     void Giveup();
+    // "Give Up" asked, Yes gives the running game up.
+    void askGiveUp();
     void Score();
     void Tim_Pic();
     void Timer1_Timer(int index);

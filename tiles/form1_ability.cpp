@@ -15,8 +15,7 @@ void Form1::Img1_MouseDown(int index, Qt::MouseButton button) {
         }
         const tiles::PickOutcome out = m_game.pick(index);
         if (out.result == tiles::PickOutcome::Refused) {
-            m_p.dialogs->messageBox(QStringLiteral("特殊能力を使うには、") + QString::number(out.cost) +
-                                        QStringLiteral("点以上の得点が必要です！"),
+            m_p.dialogs->messageBox(QString::fromStdString(tiles::abilityRefusedNotice(out.cost)),
                                     mb::OKOnly | mb::Exclamation, "Mavrin");
         } else if (out.result == tiles::PickOutcome::Picked) {
             // The group outline of the pointer would cover the frames of the choice.

@@ -97,20 +97,20 @@ void Form1::showHint() {
     switch (hint.kind) {
     case tiles::Hint::Remove:
         m_view->setOutline(hint.group);
-        text = QStringLiteral("ヒント： %1 枚").arg(hint.group.size());
+        text = QString::fromStdString(tiles::hintGroupText(hint.group.size()));
         at = hint.cell;
         break;
     case tiles::Hint::Ability: {
         m_view->setOutline({hint.cell, hint.target});
         const int type = m_game.board()[hint.cell].pieceType;
         const std::string& name = m_game.pieceNames()[static_cast<std::size_t>(type - 1)];
-        text = QStringLiteral("ヒント： 特殊能力 %1").arg(QString::fromStdString(name));
+        text = QString::fromStdString(tiles::hintAbilityText(name));
         at = hint.cell;
         break;
     }
     case tiles::Hint::None:
         m_view->setOutline({});
-        text = QStringLiteral("ヒント： 手がありません");
+        text = QString::fromStdString(tiles::hintNoMoveText());
         break;
     }
     // The keyboard cursor follows the hint, so Space or the menu key can take it.

@@ -95,9 +95,7 @@ tiles::PaletteReader Form1::paletteReader() {
     // The set follows the colour option at the moment of reading: a switch reads both.
     return [this](int i) {
         const QString section = m_game.options().vivid ? "Color2" : "Color1";
-        const QString v = ReadIniText(*m_p.ini, section, QString("%1C").arg(i + 1), "", 519, m_paths.cfgIni);
-        QCoreApplication::processEvents();
-        return v.toStdString();
+        return ReadIniText(*m_p.ini, section, QString("%1C").arg(i + 1), "", 519, m_paths.cfgIni).toStdString();
     };
 }
 
@@ -205,7 +203,6 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     const QRect bgRect(0, boardTopPx, m_view->width(), m_view->height() - boardTopPx);
     m_view->setCover(bgRect, true);
     const QString bgKey = ReadIniText(*m_p.ini, "Bmp", "Bmp_1", "", 519, m_paths.cfgIni);
-    QCoreApplication::processEvents();
     const QString bgFile = F_Exists(bgKey) != 0 ? bgKey : searchFile(bgKey, m_paths.progDir);
     std::optional<QImage> bg;
     if (!bgFile.isEmpty() && F_Exists(bgFile) != 0) bg = m_p.pictures->load(bgFile, bgRect.size() * dpr);
@@ -237,7 +234,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
         connect(m_timer1_1, &QTimer::timeout, this, [this] { Timer1_Timer(1); });
     }
     m_timer1_1->start(3000);
-    const QString tip = QStringLiteral("配置番号 %1%2").arg(m_game.dealNumber()).arg(replay ? QStringLiteral("（再挑戦）") : QString());
+    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), replay));
     for (StartFace* face : m_image3) face->setToolTip(tip);
     m_cursor = -1;
     m_cursorShown = false;
@@ -262,7 +259,7 @@ void Form1::Img1_MouseMove(int index) {
     m_view->setOutline(preview->cells);
     const QRect r = m_view->cells()[index].rect;
     QToolTip::showText(m_view->mapToGlobal(r.bottomRight()),
-                       QStringLiteral("%1 枚 · %2 点").arg(preview->cells.size()).arg(preview->points), m_view);
+                       QString::fromStdString(tiles::previewText(preview->cells.size(), preview->points)), m_view);
 }
 
 void Form1::Img1_DblClick(int index) {
@@ -302,9 +299,7 @@ void Form1::Img1_DblClick(int index) {
 void Form1::stuckNotice(int clearRate) {
     statisticsChanged();
     play(tiles::SoundStuck);
-    m_p.dialogs->messageBox(QStringLiteral("手詰まりです") + "\r\r" + QStringLiteral("クリア率 ： ") +
-                                QString::number(clearRate) + " %",
-                            mb::OKOnly | mb::Exclamation, "Mavrin");
+    m_p.dialogs->messageBox(QString::fromStdString(tiles::stuckNotice(clearRate)), mb::OKOnly | mb::Exclamation, "Mavrin");
 }
 
 void Form1::undo() {

@@ -38,4 +38,30 @@ std::string notRankedCaption(int32_t score, int seconds)
     return "再挑戦の記録は登録されません   Score : " + std::to_string(score) + "   Time : " + std::to_string(seconds);
 }
 
+std::string stuckNotice(int clearRate)
+{
+    return "手詰まりです\r\rクリア率 ： " + std::to_string(clearRate) + " %";
+}
+
+std::string abilityRefusedNotice(int cost)
+{
+    return "特殊能力を使うには、" + std::to_string(cost) + "点以上の得点が必要です！";
+}
+
+std::string hintGroupText(std::size_t tiles) { return "ヒント： " + std::to_string(tiles) + " 枚"; }
+
+std::string hintAbilityText(const std::string& pieceName) { return "ヒント： 特殊能力 " + pieceName; }
+
+std::string hintNoMoveText() { return "ヒント： 手がありません"; }
+
+std::string previewText(std::size_t tiles, int32_t points)
+{
+    return std::to_string(tiles) + " 枚 · " + std::to_string(points) + " 点";
+}
+
+std::string dealNumberTip(uint32_t dealNumber, bool replayed)
+{
+    return "配置番号 " + std::to_string(dealNumber) + (replayed ? "（再挑戦）" : "");
+}
+
 } // namespace tiles

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
 
 namespace tiles {
@@ -16,5 +17,18 @@ int nextClockValue(int seconds);
 
 // The caption of the High Score window after a cleared board that is not ranked.
 std::string notRankedCaption(int32_t score, int seconds);
+
+// The notice of a stuck board, lines broken by CR.
+std::string stuckNotice(int clearRate);
+// The notice of an ability whose cost is above the score.
+std::string abilityRefusedNotice(int cost);
+// What the hint says: a group of so many tiles, a piece's ability, or no move at all.
+std::string hintGroupText(std::size_t tiles);
+std::string hintAbilityText(const std::string& pieceName);
+std::string hintNoMoveText();
+// The pointer's note on the group a double-click would remove.
+std::string previewText(std::size_t tiles, int32_t points);
+// The start button's note: the deal number, marked when the board was dealt again.
+std::string dealNumberTip(uint32_t dealNumber, bool replayed);
 
 } // namespace tiles

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <limits>
 
 namespace tiles {
@@ -49,6 +51,24 @@ TEST(NextClockValue, CountsToNineThousandNineHundredNinetyNineThenOne)
     EXPECT_EQ(nextClockValue(9998), 9999);
     EXPECT_EQ(nextClockValue(9999), 1);
     EXPECT_EQ(timeText(nextClockValue(9999)), "00001");
+}
+
+// The notices and notes as the player reads them, to the character.
+TEST(NoticeText, ReadsAsThePlayerSeesIt)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {stuckNotice(66), "手詰まりです\r\rクリア率 ： 66 %"},
+        {abilityRefusedNotice(4000), "特殊能力を使うには、4000点以上の得点が必要です！"},
+        {hintGroupText(10), "ヒント： 10 枚"},
+        {hintAbilityText("クイーン"), "ヒント： 特殊能力 クイーン"},
+        {hintNoMoveText(), "ヒント： 手がありません"},
+        {previewText(14, 1960), "14 枚 · 1960 点"},
+        {dealNumberTip(3121399798u, false), "配置番号 3121399798"},
+        {dealNumberTip(160188849u, true), "配置番号 160188849（再挑戦）"},
+        {notRankedCaption(-120, 45), "再挑戦の記録は登録されません   Score : -120   Time : 45"},
+    };
+    for (const auto& [got, want] : cases)
+        EXPECT_EQ(got, want);
 }
 
 } // namespace
