@@ -9,6 +9,7 @@
 #include "inicore.h"
 #include "inifile.h"
 #include "launcher.h"
+#include "pacedsteps.h"
 #include "screen.h"
 #include "startface.h"
 #include "tilesmodel.h"
@@ -33,6 +34,7 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(renderAsset("icon", QSize(64, 64))));
     m_view = new BoardView(this);
+    m_steps = new PacedSteps(this);
     setCentralWidget(m_view);
     buildMenus();
     buildExtraMenus();
@@ -221,19 +223,17 @@ void Form1::Timer2_Timer() { close(); }
 void Form1::Menu_Click(int index) {
     if (index == static_cast<int>(MenuItem::Volume)) {
         m_p.launcher->startVolumeControl();
-    } else if (index == static_cast<int>(MenuItem::Reset) && !m_busy) {
+    } else if (index == static_cast<int>(MenuItem::Reset)) {
         Giveup();
     }
 }
 
 void Form1::FMenu_Click(int index) {
-    // While a deal or a removal yields to the event queue only leaving the program acts.
-    if (m_busy && index != static_cast<int>(FMenuItem::Exit)) return;
     switch (static_cast<FMenuItem>(index)) {
     case FMenuItem::Start:
         if (!m_game.running()) {
             if (m_game.canDeal()) deal();
-        } else {
+        } else if (m_game.canGiveUp()) {
             askGiveUp();
         }
         break;
@@ -257,9 +257,10 @@ void Form1::OMenu_Click(int index) {
 }
 
 void Form1::optionsCommand(int index) {
-    if (m_busy) return;
     switch (static_cast<OMenuItem>(index)) {
     case OMenuItem::Game2:
+        // Not while a deal or a removal is being drawn: the game could not be given up.
+        if (m_game.busy()) break;
         Giveup();
         hide();
         emit switchToPuzzle();
@@ -315,12 +316,11 @@ void Form1::optionsCommand(int index) {
 }
 
 void Form1::Image3_MouseDown(int, Qt::MouseButton button) {
-    if (m_busy) return;
     if (button == Qt::LeftButton) {
         if (m_game.canDeal()) deal();
         return;
     }
-    if (m_game.running()) askGiveUp();
+    if (m_game.canGiveUp()) askGiveUp();
 }
 
 void Form1::askGiveUp() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "apppaths.h"
+#include "pacedsteps.h"
 #include "platform.h"
 #include "statistics.h"
 #include "statisticsfile.h"
@@ -98,7 +99,8 @@ public:
     QTimer* timer2() const { return m_timer2; }
     const std::array<QPixmap, 11>& digitPictures() const { return m_imgNo; }
     const QPixmap& facePicture(int i) const { return m_facePix[i]; }
-    bool busy() const { return m_busy; }
+    // The steps of a deal or a removal being drawn; a test may have them played at once.
+    PacedSteps& steps() const { return *m_steps; }
 
 signals:
     // "ゲーム２": the game is given up and this window hidden; the puzzle is to be shown.
@@ -126,6 +128,10 @@ private:
 
     // The colour-tile game.
     void deal(std::optional<uint32_t> number = std::nullopt, bool replay = false);
+    // The last cell of a deal is on screen: the game starts.
+    void dealShown(const QRect& cover, bool replay);
+    // The fall and close-up of a removal are on screen: the board settles (cleared or stuck).
+    void removalShown();
     void buildExtraMenus();
     void showCursor();
     void clearPreview();
@@ -145,7 +151,7 @@ private:
     AppPaths m_paths;
     tiles::TileGame m_game;
     TileResources m_res;
-    bool m_busy = false;    // a deal or a removal is yielding to the event queue
+    PacedSteps* m_steps = nullptr;
     bool m_quitting = false;
     Extras m_extra;
     StatisticsFile m_statsFile;

@@ -7,7 +7,6 @@
 #include "tilesmodel.h"
 
 void Form1::Img1_MouseDown(int index, Qt::MouseButton button) {
-    if (m_busy) return;
     if (button != Qt::LeftButton) {
         if (m_game.playState() == tiles::ChoosingTarget) {
             if (m_game.cancelChoice(index)) showChoice();

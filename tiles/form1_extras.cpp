@@ -57,7 +57,6 @@ void Form1::buildExtraMenus() {
 }
 
 void Form1::redo() {
-    if (m_busy) return;
     const tiles::RedoOutcome out = m_game.redo();
     if (!out.redone) return;
     clearPreview();
@@ -68,12 +67,12 @@ void Form1::redo() {
 }
 
 void Form1::replaySame() {
-    if (m_busy || !m_game.canDeal() || !m_game.boardShown()) return;
+    if (!m_game.canDeal() || !m_game.boardShown()) return;
     deal(m_game.dealNumber(), true);
 }
 
 void Form1::replayByNumber() {
-    if (m_busy || !m_game.canDeal()) return;
+    if (!m_game.canDeal()) return;
     const auto text = m_p.dialogs->askText(QStringLiteral("配置番号で再挑戦"),
                                            QStringLiteral("配置番号 (0 ～ 4294967295)："), [](const QString& t) {
                                                return tiles::parseDealNumber(t.toStdString())
@@ -90,7 +89,7 @@ void Form1::statisticsChanged() {
 }
 
 void Form1::showHint() {
-    if (m_busy || !m_game.running() || m_game.playState() != tiles::Ready) return;
+    if (!m_game.running() || !m_game.ready()) return;
     const tiles::Hint hint = m_game.hint();
     QString text;
     int at = -1;
@@ -140,7 +139,7 @@ void Form1::showCursor() {
 }
 
 void Form1::keyPlay(int key, Qt::KeyboardModifiers modifiers) {
-    if (m_busy || m_game.board().size() == 0 || !m_game.boardShown()) return;
+    if (m_game.board().size() == 0 || !m_game.boardShown()) return;
     const bool choosing = m_game.playState() == tiles::ChoosingTarget;
     if (!m_game.board().contains(m_cursor)) m_cursor = m_game.cursorStep(-1, 0, 0);
     const bool firstKey = !m_cursorShown;

@@ -10,6 +10,7 @@
 #include "pictures.h"
 #include "screen.h"
 #include "sound.h"
+#include "pacedsteps.h"
 #include "startface.h"
 #include "tilesmodel.h"
 #include "twips.h"
@@ -18,27 +19,12 @@
 #include <QFontMetricsF>
 #include <QTimer>
 #include <QToolTip>
+#include <memory>
 #include <optional>
 
 namespace {
 const QString kTitle = QStringLiteral("Mavrin V3.0");
 
-// Keeps the busy flag and the hourglass for the length of an operation that yields.
-class BusyScope {
-public:
-    explicit BusyScope(bool& flag) : m_flag(flag) {
-        m_flag = true;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyScope() {
-        QApplication::restoreOverrideCursor();
-        m_flag = false;
-    }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-private:
-    bool& m_flag;
-};
 }  // namespace
 
 void Form1::play(int soundSlot) {
@@ -119,7 +105,8 @@ void Form1::showBoard(const tiles::TileBoard& board) {
 void Form1::deal(std::optional<uint32_t> number, bool replay) {
     if (!m_game.canDeal()) return;
     clearPreview();
-    BusyScope busy(m_busy);
+    // The hourglass stays up until the last cell is shown.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The deal's pictures share one decoding budget; beyond it a picture falls back to ours.
     const PictureLoader::Batch pictureBatch(*m_p.pictures);
     const Twips tw(*m_p.screen);
@@ -214,12 +201,19 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     m_res.imgDef[14] = *bg;
     m_view->paintBackground(m_res.imgDef[14], bgRect);
 
-    // Reveal the cells one by one over the cover.
-    for (int i = 0; i < side * side; ++i) {
-        showCell(m_game.board(), i);
-        if (i > 0) QCoreApplication::processEvents();
-    }
-    m_view->setCover(bgRect, false);
+    // Reveal the cells one by one over the cover, each drawn before the next; then the game runs.
+    const int cells = side * side;
+    std::vector<PacedSteps::Step> steps;
+    steps.push_back([this, cells] {
+        for (int i = 0; i < std::min(cells, 2); ++i) showCell(m_game.board(), i);
+    });
+    for (int i = 2; i < cells; ++i) steps.push_back([this, i] { showCell(m_game.board(), i); });
+    steps.push_back([this, bgRect, replay] { dealShown(bgRect, replay); });
+    m_steps->play(std::move(steps));
+}
+
+void Form1::dealShown(const QRect& cover, bool replay) {
+    m_view->setCover(cover, false);
 
     // The game runs; the start button stays dead for 3 s.
     m_game.startGame();
@@ -238,10 +232,10 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     for (StartFace* face : m_image3) face->setToolTip(tip);
     m_cursor = -1;
     m_cursorShown = false;
+    QApplication::restoreOverrideCursor();
 }
 
 void Form1::paletteSwitch() {
-    BusyScope busy(m_busy);
     m_game.switchPalette(paletteReader());
     showBoard(m_game.board());
 }
@@ -263,34 +257,57 @@ void Form1::Img1_MouseMove(int index) {
 }
 
 void Form1::Img1_DblClick(int index) {
-    if (m_busy) return;
-    // The hourglass stays up for the whole move, the stuck notice included.
-    std::optional<BusyScope> busy(std::in_place, m_busy);
     const tiles::RemovalStart start = m_game.beginRemoval(index);
     if (!start.removed) return;
     clearPreview();
+    // The hourglass stays up for the whole move, up to the stuck notice.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    // Show the board after the fall, with its sounds, then close up column by column.
-    tiles::TileBoard shown = start.steps.afterFall;
-    showBoard(shown);
-    play(tiles::SoundRemove);
-    for (std::size_t k = 0; k < start.steps.fallenColumns.size(); ++k) play(tiles::SoundFall);
-    for (const tiles::CloseUpStep& step : start.steps.closeUp) {
-        tiles::applyCloseUpStep(shown, step);
-        showBoard(shown);
+    // The board after the fall with its sounds, then the close-up column by column, each step
+    // drawn before the next; the first close-up step goes with the fall.
+    auto shown = std::make_shared<tiles::TileBoard>(start.steps.afterFall);
+    const std::vector<tiles::CloseUpStep>& closeUp = start.steps.closeUp;
+    auto closeUpStep = [this, shown](const tiles::CloseUpStep& step) {
+        tiles::applyCloseUpStep(*shown, step);
+        showBoard(*shown);
         play(tiles::SoundCloseUp);
-        QCoreApplication::processEvents();
+    };
+    std::vector<PacedSteps::Step> steps;
+    const std::size_t falls = start.steps.fallenColumns.size();
+    steps.push_back([this, shown, falls, closeUpStep, first = closeUp.empty() ? std::nullopt
+                                                                          : std::optional(closeUp.front())] {
+        showBoard(*shown);
+        play(tiles::SoundRemove);
+        for (std::size_t k = 0; k < falls; ++k) play(tiles::SoundFall);
+        if (first) closeUpStep(*first);
+    });
+    for (std::size_t k = 1; k < closeUp.size(); ++k)
+        steps.push_back([closeUpStep, step = closeUp[k]] { closeUpStep(step); });
+    const auto settled = [this] { removalShown(); };
+    if (closeUp.empty()) {
+        // Nothing closes up: the move ends with the fall, as one step.
+        PacedSteps::Step fall = std::move(steps.front());
+        steps.front() = [fall, settled] {
+            fall();
+            settled();
+        };
+    } else {
+        steps.push_back(settled);
     }
+    m_steps->play(std::move(steps));
+}
+
+void Form1::removalShown() {
     showBoard(m_game.board());
     Score();
-
     const tiles::RemovalEnd end = m_game.settleRemoval();
     if (end.cleared) {
         // The ranking and the High Score window show the normal pointer.
-        busy.reset();
+        QApplication::restoreOverrideCursor();
         clearedBoard();
-    } else if (end.stuck) {
-        stuckNotice(end.clearRate);
+    } else {
+        if (end.stuck) stuckNotice(end.clearRate);
+        QApplication::restoreOverrideCursor();
     }
     m_game.endRemoval();
     mirrorPhase();
@@ -303,7 +320,6 @@ void Form1::stuckNotice(int clearRate) {
 }
 
 void Form1::undo() {
-    if (m_busy) return;
     const tiles::UndoOutcome out = m_game.undo();
     if (!out.undone) return;
     showBoard(m_game.board());

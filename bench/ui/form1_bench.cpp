@@ -16,6 +16,7 @@
 #include "pathsetup.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -62,6 +63,13 @@ struct PlayerFolder {
     }
 };
 
+// A deal or a removal is drawn a step per turn of the event loop: the figure runs until the
+// last step is on screen.
+void untilDrawn(Form1& f) {
+    while (f.steps().playing()) QCoreApplication::processEvents();
+    f.board()->repaint();
+}
+
 // The large board dealt in a folder of small files.
 struct LargeBoardWindow {
     PlayerFolder folder{2000, 0};
@@ -74,6 +82,7 @@ struct LargeBoardWindow {
         shell->start();
         form = &shell->form1();
         form->Image3_MouseDown(0, Qt::LeftButton);
+        untilDrawn(*form);
     }
 };
 
@@ -97,7 +106,7 @@ void doubleClick(benchmark::State& state, int columnsOfOne, int clicked) {
         f.board()->repaint();
         state.ResumeTiming();
         f.Img1_DblClick(clicked);
-        f.board()->repaint();   // settled on screen
+        untilDrawn(f);   // settled on screen
     }
 }
 
@@ -114,7 +123,7 @@ void BM_DoubleClickPair(benchmark::State& state) {
         f.board()->repaint();
         state.ResumeTiming();
         f.Img1_DblClick(b.index(18, 5));
-        f.board()->repaint();
+        untilDrawn(f);
     }
 }
 
@@ -149,7 +158,7 @@ void deal(benchmark::State& state, int padBytes, int pictureSide, bool firstDeal
             state.ResumeTiming();
         }
         f.Image3_MouseDown(0, Qt::LeftButton);
-        f.board()->repaint();
+        untilDrawn(f);
     }
     f.hide();
 }

@@ -71,6 +71,7 @@ void TileGame::loadPalette(const PaletteReader& read) { C_Select(m_palette, m_op
 void TileGame::beginDeal()
 {
     endTargetChoice();
+    m_dealing = true;
     m_clockRunning = false;
     // The old game's moves cannot be taken back onto the new board.
     m_history.reset();
@@ -98,6 +99,7 @@ void TileGame::startGame()
     m_pendingSnapshot.reset();
     m_stuckPending = false;
     m_running = true;
+    m_dealing = false;
     m_stats.gameStarted(m_options.sizeMode);
     m_statsChanged = true;
 }
@@ -105,7 +107,7 @@ void TileGame::startGame()
 RemovalStart TileGame::beginRemoval(int cell)
 {
     RemovalStart out;
-    if (m_playState != Ready || !m_board.contains(cell))
+    if (!ready() || !m_board.contains(cell))
         return out;
     out.accepted = true;
     m_playState = Removing;
@@ -174,7 +176,7 @@ void TileGame::resultEntered()
 UndoOutcome TileGame::undo()
 {
     UndoOutcome out;
-    if (m_playState != Ready || !m_running)
+    if (!ready() || !m_running)
         return out;
     std::optional<Snapshot> snapshot = m_history.pop();
     if (!snapshot)
@@ -197,7 +199,7 @@ UndoOutcome TileGame::undo()
 RedoOutcome TileGame::redo()
 {
     RedoOutcome out;
-    if (m_playState != Ready || !m_running || m_redo.empty())
+    if (!ready() || !m_running || m_redo.empty())
         return out;
     Snapshot now = takeSnapshot(m_board, m_palette, m_score);
     now.borrowEnabled = m_borrowEnabled;
@@ -218,7 +220,7 @@ RedoOutcome TileGame::redo()
 
 std::optional<GroupPreview> TileGame::previewAt(int cell) const
 {
-    if (m_playState != Ready || !m_running || !m_board.contains(cell) || !m_board[cell].occupied)
+    if (!ready() || !m_running || !m_board.contains(cell) || !m_board[cell].occupied)
         return std::nullopt;
     std::vector<int> group = findGroup(m_board, cell);
     if (group.size() < 2)
@@ -264,13 +266,15 @@ int TileGame::cursorStep(int from, int dRow, int dCol) const
 
 Hint TileGame::hint() const
 {
-    if (!m_running || m_playState != Ready)
+    if (!m_running || !ready())
         return {};
     return findHint(m_board, m_score, mayBorrow());
 }
 
 void TileGame::giveUp()
 {
+    if (busy())
+        return;
     if (m_running) {
         m_stats.gaveUp(m_options.sizeMode);
         m_statsChanged = true;
@@ -287,7 +291,7 @@ void TileGame::giveUp()
 
 bool TileGame::chooseSize(int sizeMode)
 {
-    if (m_playState != Ready || !sizeEnabled(sizeMode))
+    if (!ready() || !sizeEnabled(sizeMode))
         return false;
     m_options.sizeMode = sizeMode;
     return true;
@@ -295,12 +299,14 @@ bool TileGame::chooseSize(int sizeMode)
 
 void TileGame::toggleBorrow()
 {
-    if (m_playState == Ready)
+    if (ready())
         m_options.borrow = !m_options.borrow;
 }
 
 void TileGame::switchPalette(const PaletteReader& read)
 {
+    if (busy())
+        return;
     tiles::switchPalette(m_board, m_palette, m_options.vivid, read);
 }
 
@@ -320,7 +326,7 @@ bool TargetChoice::isTarget(int cell) const
 PickOutcome TileGame::pick(int cell)
 {
     PickOutcome out;
-    if (m_playState != Ready || !m_running || !m_board.contains(cell) || !m_board[cell].occupied)
+    if (!ready() || !m_running || !m_board.contains(cell) || !m_board[cell].occupied)
         return out;
     const TileCell& piece = m_board[cell];
     if (piece.abilityUsed != 0) {

@@ -125,8 +125,16 @@ public:
     // The piece names read from the settings at each deal.
     void setPieceNames(std::vector<std::string> names);
 
-    // A deal may start only while PlayState is 0.
-    bool canDeal() const { return m_playState == Ready; }
+    // PlayState is 0 and no deal is being shown: the game takes the player's commands.
+    bool ready() const { return m_playState == Ready && !m_dealing; }
+    // A deal is being shown (from beginDeal to startGame) or a removal played (PlayState 2):
+    // the game refuses every command that would change the board, the options it depends on,
+    // or the game's course; a give-up and a palette switch wait too.
+    bool busy() const { return m_dealing || m_playState == Removing; }
+    // The running game may be given up now (the Give Up question is worth asking).
+    bool canGiveUp() const { return m_running && !busy(); }
+    // A deal may start only while PlayState is 0 and no other deal is being shown.
+    bool canDeal() const { return ready(); }
     // Loads the palette of the colour option (the built-in one when the set is incomplete).
     void loadPalette(const PaletteReader& read);
     // A deal begins: a pending target choice ends, the clock stops, the old moves are gone.
@@ -255,6 +263,7 @@ private:
     std::optional<TargetChoice> m_choice;
     Statistics m_stats;
     bool m_statsChanged = false;
+    bool m_dealing = false;
 };
 
 } // namespace tiles

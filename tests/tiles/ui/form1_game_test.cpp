@@ -57,8 +57,10 @@ TEST_F(Form1Fixture, DealShowsEveryCellAndRuns) {
     }
 }
 
+// The cells of a deal appear one per turn of the event loop; what arrives meanwhile is refused.
 TEST_F(Form1Fixture, InputDuringTheRevealIsRefused) {
     Form1& f = start();
+    f.steps().setImmediate(false);
     // The deal's number is the first draw of the random source; the board follows from it.
     std::mt19937 copy = rng;
     std::mt19937 fromNumber(static_cast<uint32_t>(copy()));
@@ -75,6 +77,9 @@ TEST_F(Form1Fixture, InputDuringTheRevealIsRefused) {
         f.Img1_DblClick(0);
     });
     dealNow();
+    EXPECT_LT(shownCells(), 121) << "the cells are still being revealed";
+    EXPECT_TRUE(f.game().busy());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.steps().playing(); }, 20000));
     EXPECT_EQ(tries, 1);
     EXPECT_EQ(f.game().board(), expected);
     EXPECT_EQ(f.game().options().sizeMode, 0);
@@ -148,7 +153,35 @@ TEST_F(Form1Fixture, DoubleClickRemovesTheGroupAndScores) {
     EXPECT_EQ(f.game().history().size(), 1u);
     EXPECT_TRUE(sound.calls.empty());   // no sound files set: nothing to play
     EXPECT_EQ(f.game().playState(), 0);
-    EXPECT_FALSE(f.busy());
+    EXPECT_FALSE(f.game().busy());
+}
+
+// A removal's close-up is drawn step by step while PlayState is 2; another double-click, an
+// undo or a give-up meanwhile changes nothing.
+TEST_F(Form1Fixture, ARemovalIsDrawnStepByStepAndRefusesCommandsMeanwhile) {
+    Form1& f = start();
+    dealNow();
+    f.steps().setImmediate(false);
+    // The first column in one colour that no cell beside it has: removing it empties the
+    // column, so the others close up step by step.
+    tiles::TileBoard& b = f.game().boardForTest();
+    const int32_t one = f.game().palette().color(0), other = f.game().palette().color(1);
+    for (int r = 0; r < b.side(); ++r) {
+        b[b.index(r, 0)].color = one;
+        if (b[b.index(r, 1)].color == one) b[b.index(r, 1)].color = other;
+    }
+    const tiles::TileBoard before = f.game().board();
+    f.Img1_DblClick(b.index(10, 0));
+    EXPECT_EQ(f.game().playState(), tiles::Removing);
+    f.Img1_DblClick(b.index(0, 1));
+    f.FMenu_Click(static_cast<int>(FMenuItem::Undo));
+    f.Image3_MouseDown(0, Qt::RightButton);
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.steps().playing(); }, 20000));
+    EXPECT_EQ(f.game().playState(), 0);
+    EXPECT_EQ(f.game().history().size(), 1u);
+    EXPECT_EQ(f.game().board().occupiedCount(), before.occupiedCount() - b.side());
+    EXPECT_TRUE(f.game().running());
 }
 
 TEST_F(Form1Fixture, RemovalPlaysItsSoundsInOrderOnlyWithSoundOn) {

@@ -23,6 +23,9 @@ Form1& Form1Fixture::start() {
     shell = std::make_unique<AppShell>(platform, paths);
     shell->start();
     form = &shell->form1();
+    // The steps of a deal or a removal are drawn at once, so a test sees the result of a command
+    // as soon as it returns; the paced drawing has tests of its own.
+    form->steps().setImmediate(true);
     return *form;
 }
 
