@@ -146,8 +146,9 @@ void BM_StartUp(benchmark::State& state) {
 
 // A deal from the start button to the revealed board. firstDeal: the picture cache is emptied
 // before each, as for the first deal after the pictures were named.
-void deal(benchmark::State& state, int padBytes, int pictureSide, bool firstDeal) {
+void deal(benchmark::State& state, int padBytes, int pictureSide, bool firstDeal, bool large = false) {
     PlayerFolder folder(padBytes, pictureSide);
+    if (large) folder.dir.write("QelWin32.ini", "[Mavrin]\r\nConfig=Mavrin.ini\r\nO_Mode=2\r\n");
     AppShell shell(folder.p, pathsFor(folder.dir.path()));
     shell.start();
     Form1& f = shell.form1();
@@ -164,11 +165,14 @@ void deal(benchmark::State& state, int padBytes, int pictureSide, bool firstDeal
 }
 
 void BM_DealSmallFiles(benchmark::State& state) { deal(state, 2000, 64, true); }
+// The large board (19 × 19), every cell revealed on screen.
+void BM_DealLargeBoard(benchmark::State& state) { deal(state, 2000, 64, false, true); }
 void BM_DealLargeSettingsIni(benchmark::State& state) { deal(state, 1000 * 1000, 64, true); }
 void BM_DealHugePicturesFirst(benchmark::State& state) { deal(state, 2000, 8192, true); }
 void BM_DealHugePicturesAgain(benchmark::State& state) { deal(state, 2000, 8192, false); }
 
 BENCHMARK(BM_StartUp)->Arg(2000)->Arg(1000 * 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DealLargeBoard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealSmallFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealLargeSettingsIni)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealHugePicturesFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
