@@ -29,8 +29,6 @@ int LastPos(const QString& text, const QString& find) {
     for (;;) {
         const qsizetype at = text.indexOf(find, result);
         if (at < 0) return result;
-        // Long searches must not freeze the windows.
-        if (QCoreApplication::instance()) QCoreApplication::processEvents();
         result = static_cast<int>(at) + 1;
     }
 }

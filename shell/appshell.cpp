@@ -80,7 +80,6 @@ void AppShell::start() {
     } else {
         m_form1->show();
     }
-    QCoreApplication::processEvents();
 }
 
 void AppShell::showForm3Centred() {
