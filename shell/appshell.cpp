@@ -69,7 +69,7 @@ void AppShell::start() {
 
     // The first window: the one shown when the program last ended.
     m_form3 = std::make_unique<Form3>(m_p);
-    m_form3->setOnClosedWhileVisible([this] { m_form1->timer2()->start(); });
+    connect(m_form3.get(), &Form3::closedByPlayer, this, &AppShell::puzzleClosed);
     connect(m_form3.get(), &Form3::switchToGame1, this, &AppShell::switchToTiles);
     m_form3->Form_Load();
     const int gameNum =
@@ -82,14 +82,27 @@ void AppShell::start() {
     }
 }
 
+void AppShell::puzzleClosed() {
+    // Closing the shown puzzle ends the program through the main window's closing; a hidden one
+    // closed stores its own keys (the game shown stays the tile game).
+    if (m_puzzleShown)
+        m_form1->timer2()->start();
+    else
+        m_p.user->saveMany(kApp, kSection, m_form3->closingSettings(false));
+}
+
 void AppShell::showForm3Centred() {
+    m_puzzleShown = true;
     m_form3->move(Twips(*m_p.screen).centredInWorkArea(m_form3->frameGeometry().size()));
     m_form3->show();
 }
 
 void AppShell::switchToPuzzle() { showForm3Centred(); }
 
-void AppShell::switchToTiles() { m_form1->show(); }
+void AppShell::switchToTiles() {
+    m_puzzleShown = false;
+    m_form1->show();
+}
 
 void AppShell::boardCleared(const tiles::ClearedBoard& result) {
     const auto view = [&](const std::string& caption) {
@@ -125,7 +138,7 @@ void AppShell::shutDown() {
     std::vector<std::pair<QString, QString>> values{{QStringLiteral("Preview"), word(o.preview)},
                                                     {QStringLiteral("Symbols"), word(o.symbols)}};
     bool gameStored = true;
-    if (m_form1->isVisible()) {
+    if (!m_puzzleShown) {
         // The game shown last and the puzzle's keys go in the same replace of the shared file.
         values.emplace_back(QStringLiteral("Game_Num"), QStringLiteral("0"));
         for (auto& v : m_form3->closingSettings(false)) values.push_back(std::move(v));

@@ -40,6 +40,8 @@ private:
     void switchToPuzzle();
     // "ゲーム１" in the puzzle window: its game is cleared and it is hidden; the main window returns.
     void switchToTiles();
+    // The player closed the puzzle window.
+    void puzzleClosed();
     // The main window is closing: its options are stored, the puzzle window goes and the
     // program ends.
     void shutDown();
@@ -55,4 +57,6 @@ private:
     std::unique_ptr<Form3> m_form3;
     scores::HighScoreLists m_lists;
     HighScoreWindow m_highScores;
+    // Which game is on screen: the puzzle, or the tile game.
+    bool m_puzzleShown = false;
 };

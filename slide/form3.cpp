@@ -473,14 +473,9 @@ void Form3::closeStored() {
 }
 
 void Form3::closeEvent(QCloseEvent* e) {
-    const bool shown = isVisible();
     m_timer1->stop();
     m_timer2->stop();
-    // Closing the shown puzzle window ends the program: the shell's shut-down then stores these
-    // keys with all the others in one replace of the shared file, so a kill leaves either the old
-    // file or the new one. On its own the window stores both its keys in one replace.
-    const bool shellStores = m_storedByShell || (shown && m_onClosedWhileVisible);
-    if (!shellStores) m_p.user->saveMany(kApp, kSection, closingSettings(shown));
-    if (shown && m_onClosedWhileVisible) m_onClosedWhileVisible();
+    // The shell stores this window's keys with all the others in one replace of the shared file.
+    if (!m_storedByShell) emit closedByPlayer();
     e->accept();
 }

@@ -39,9 +39,6 @@ public:
     // Runs once; the window is not shown.
     void Form_Load();
 
-    // Called when this window is closed while it was on screen: the main window then
-    // closes itself 100 ms later, so the one shut-down runs.
-    void setOnClosedWhileVisible(std::function<void()> f) { m_onClosedWhileVisible = std::move(f); }
     // What the window stores when it closes: Game_Num "1" when it was on screen, VS_Value.
     std::vector<std::pair<QString, QString>> closingSettings(bool shown) const;
     // Closes without storing: the shut-down has stored closingSettings with its own keys.
@@ -100,6 +97,8 @@ public:
 signals:
     // "ゲーム１": the game is cleared and this window hidden; the main window is to be shown.
     void switchToGame1();
+    // The player closed the window (not the shut-down): the shell decides what follows.
+    void closedByPlayer();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -134,7 +133,6 @@ private:
     WindowPlacement m_place;
     slide::PuzzleGame m_game;
     bool m_loaded = false;
-    std::function<void()> m_onClosedWhileVisible;
     bool m_storedByShell = false;
 
     // Image5: the loaded picture, decoded no larger than the work area.
