@@ -33,5 +33,3 @@ bool anyFileMatches(const QString& path);
 // its name, gives nothing at once, as an unreadable file does.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, qint64* fileSize = nullptr);
 
-// The Windows folder: there is none here, so the Media step of a sound search finds nothing.
-inline QString windowsDirectory() { return QString(); }

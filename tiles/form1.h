@@ -6,6 +6,7 @@
 #include "platform.h"
 #include "statistics.h"
 #include "statisticsfile.h"
+#include "resourcelookup.h"
 #include "tilegame.h"
 #include "tileresources.h"
 #include "windowplacement.h"
@@ -136,6 +137,8 @@ private:
     void showCursor();
     void clearPreview();
     void loadResources();
+    // The file system as the game's resource lookup sees it.
+    tiles::FileLookup fileLookup() const;
     tiles::PaletteReader paletteReader();
     void paletteSwitch();
     void showCell(const tiles::TileBoard& board, int i);

@@ -34,24 +34,25 @@ void Form1::play(int soundSlot) {
     if (m_game.options().sound && !file.isEmpty()) m_p.sound->play(file, snd::ASYNC | snd::NOWAIT);
 }
 
+tiles::FileLookup Form1::fileLookup() const {
+    tiles::FileLookup files;
+    files.exists = [](const std::string& path) { return F_Exists(QString::fromStdString(path)) != 0; };
+    files.search = [this](const std::string& name) {
+        return searchFile(QString::fromStdString(name), m_paths.progDir).toStdString();
+    };
+    // There is no Windows folder here, so no Media folder either.
+    return files;
+}
+
 void Form1::loadResources() {
     const QString& ini = m_paths.cfgIni;
     auto read = [&](const QString& section, const QString& key) {
         return ReadIniText(*m_p.ini, section, key, "", 519, ini);
     };
-    auto resolveSound = [&](const QString& key) -> QString {
-        const QString v = read("Sound", key);
-        if (F_Exists(v) != 0) return v;
-        const QString name = fileNameOf(v);
-        const QString winDir = windowsDirectory();
-        if (!winDir.isEmpty()) {
-            const QString m = QelDelim(winDir) + "Media/" + name;
-            if (F_Exists(m) != 0) return m;
-        }
-        return searchFile(name, m_paths.progDir);
-    };
+    const tiles::FileLookup files = fileLookup();
     for (int slot = 0; slot < tiles::SoundSlotCount; ++slot)
-        m_res.soundFiles[slot] = resolveSound(QString::fromStdString(tiles::soundKey(slot)));
+        m_res.soundFiles[slot] = QString::fromStdString(
+            tiles::soundFile(read("Sound", QString::fromStdString(tiles::soundKey(slot))).toStdString(), files));
 
     // The piece pictures are decoded no larger than the cells they are stretched over (in
     // device pixels), the cells of this deal as deal() sizes them: a picture file of any size
@@ -190,7 +191,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     const QRect bgRect(0, boardTopPx, m_view->width(), m_view->height() - boardTopPx);
     m_view->setCover(bgRect, true);
     const QString bgKey = ReadIniText(*m_p.ini, "Bmp", "Bmp_1", "", 519, m_paths.cfgIni);
-    const QString bgFile = F_Exists(bgKey) != 0 ? bgKey : searchFile(bgKey, m_paths.progDir);
+    const QString bgFile = QString::fromStdString(tiles::backgroundFile(bgKey.toStdString(), fileLookup()));
     std::optional<QImage> bg;
     if (!bgFile.isEmpty() && F_Exists(bgFile) != 0) bg = m_p.pictures->load(bgFile, bgRect.size() * dpr);
     if (!bg) {

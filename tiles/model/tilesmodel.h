@@ -8,6 +8,7 @@
 #include "displaytext.h"
 #include "endgame.h"
 #include "removal.h"
+#include "resourcelookup.h"
 #include "soundslot.h"
 #include "sizemode.h"
 #include "tileboard.h"
