@@ -17,11 +17,13 @@ namespace {
 
 using namespace tiles;
 
+const ColorPalette palette = ColorPalette::builtIn(false);
+
 TileBoard dealt(int sizeMode, unsigned seed)
 {
     std::mt19937 random(seed);
     TileBoard board;
-    deal(board, sizeMode, ColorPalette::builtIn(false), random);
+    deal(board, sizeMode, palette, random);
     return board;
 }
 
@@ -58,7 +60,7 @@ int64_t playHints(TileBoard board)
 {
     int32_t score = 0;
     for (;;) {
-        const Hint hint = findHint(board, score, false);
+        const Hint hint = findHint(board, palette, score, false);
         if (hint.kind == Hint::Remove)
             removeGroup(board, hint.cell, score);
         else if (hint.kind == Hint::Ability)
@@ -78,7 +80,7 @@ void BM_HintLargeBoard(benchmark::State& state)
         boards.push_back(dealt(Large, seed));
     size_t next = 0;
     for (auto _ : state) {
-        const Hint hint = findHint(boards[next], score, false);
+        const Hint hint = findHint(boards[next], palette, score, false);
         benchmark::DoNotOptimize(hint.cell);
         next = (next + 1) % boards.size();
     }

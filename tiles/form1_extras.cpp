@@ -86,8 +86,8 @@ void Form1::statisticsChanged() {
 
 void Form1::showHint() {
     if (m_busy || !m_game.running() || m_game.playState() != tiles::Ready) return;
-    const tiles::Hint hint =
-        tiles::findHint(m_game.board(), m_game.score(), m_game.borrowEnabled() && m_game.options().borrow);
+    const tiles::Hint hint = tiles::findHint(m_game.board(), m_game.palette(), m_game.score(),
+                                             m_game.borrowEnabled() && m_game.options().borrow);
     QString text;
     int at = -1;
     switch (hint.kind) {

@@ -6,6 +6,7 @@
 
 namespace tiles {
 
+class ColorPalette;
 class TileBoard;
 
 struct Hint {
@@ -19,8 +20,17 @@ struct Hint {
 
 // The best move the search finds on this board with this score; None when no move exists
 // (or only abilities that do not pay). borrowAvailable: the borrow option is ticked and
-// enabled. The search counts its work instead of watching the clock, so the same board
-// always gives the same hint.
-Hint findHint(const TileBoard& board, int32_t score, bool borrowAvailable);
+// enabled. The palette is the one the stuck test counts colours by.
+//
+// A cleared board is what the tables rank, so the search puts the clear first: it never
+// proposes a move after which the board is stuck (isStuck) while some move leaves it
+// unstuck, and among the moves from which it sees a line that clears the board, it takes
+// the one whose line earns most. Only when it sees no clear does the score alone decide.
+//
+// The search counts its work instead of watching the clock, so the same board always gives
+// the same hint. effort multiplies that work: 1 is the window's hint, which answers within
+// 100 ms on the large board; the benchmarks ask for more to see what a deeper search finds.
+Hint findHint(const TileBoard& board, const ColorPalette& palette, int32_t score, bool borrowAvailable,
+              int effort = 1);
 
 } // namespace tiles
