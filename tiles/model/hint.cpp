@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 
 namespace tiles {
 
@@ -18,12 +19,11 @@ namespace {
 
 // Work is counted in tiles looked at while finding, removing and joining groups, so a hint
 // does not depend on the speed of the machine. A play-out costs about the square of the
-// cell count and the first moves grow with it too; the work allowed grows with the fourth
-// power, which gives the large board, whose games are longest, the most play-outs per move:
-// about 55 ms there, and 2 ms on the small board.
+// cell count, and a bigger board has more first moves and longer games to weigh, so the
+// work allowed grows faster still: about 50 ms on the large board, 2 ms on the small one.
 constexpr int64_t workAllowed(int64_t cells)
 {
-    return cells * cells * cells * cells / 1500;
+    return cells * cells * (3 + cells * cells / 1800);
 }
 // Abilities worth a look at the first move: those that join the most valuable groups. The
 // play-outs then decide whether the exchange pays for itself.
@@ -175,9 +175,9 @@ uint64_t mix(uint64_t x)
 
 // The colour with the most tiles after skipping `rank` others (ties to the lower number);
 // -1 when no colour has two tiles.
-int savedColour(const Position& p, int rank)
+int savedColour(const Position& p, int rank, std::vector<int>& order)
 {
-    std::vector<int> order;
+    order.clear();
     for (std::size_t c = 0; c < p.count.size(); ++c) {
         if (p.count[c] >= 2)
             order.push_back(static_cast<int>(c));
@@ -237,9 +237,9 @@ private:
     Position toPosition(const TileBoard& board, std::vector<int>* slotOf = nullptr);
     uint16_t colourId(int32_t value);
     EntryCounts entryCounts(const Position& p) const;
-    Line playOut(Position p, uint64_t seed, int rank, int64_t score);
+    Line playOut(const Position& start, uint64_t seed, int rank, int64_t score);
     bool exchange(Position& p, const EntryCounts& entries, uint64_t& seed, int64_t score, int64_t& points);
-    const std::vector<int>& reach(int pieceType, const Position& p, int slot);
+    std::span<const int> reach(int pieceType, const Position& p, int slot);
     int groupSize(const Position& p, int slot);
     Candidate candidate(const TileBoard& after);
     bool clearFirst() const { return m_clears * clearsSeenOneIn >= m_plays && m_clears > 0; }
@@ -250,7 +250,9 @@ private:
     std::vector<int> m_entry;       // the palette entry each counts under
     int64_t m_plays = 0;
     int64_t m_clears = 0;
+    Position m_line; // the board of the play-out under way
     Groups m_groups;
+    std::vector<int> m_order; // savedColour's colours by count
     std::vector<int> m_others;
     std::vector<int> m_risky;
     struct Swap {
@@ -261,7 +263,12 @@ private:
     std::vector<Swap> m_swaps;
     std::array<std::size_t, 8> m_tierOf{};                  // per piece type: its place among the costs
     std::vector<std::vector<int>> m_pieces;                 // per cost, cheapest first: slots of pieces
-    std::array<std::vector<std::vector<int>>, 8> m_reach{}; // per piece type, per slot: target slots
+    // Per piece type, the slots each slot's piece reaches: reached[start[s]] up to reached[start[s + 1]].
+    struct Reach {
+        std::vector<int> start;
+        std::vector<int> reached;
+    };
+    std::array<Reach, 8> m_reach{};
     std::vector<uint32_t> m_mark;                           // groupSize's visited slots
     uint32_t m_stamp = 0;
 };
@@ -339,23 +346,27 @@ EntryCounts Search::entryCounts(const Position& p) const
 }
 
 // The slots a piece of this type reaches from the slot, as the game lists its cells.
-const std::vector<int>& Search::reach(int pieceType, const Position& p, int slot)
+std::span<const int> Search::reach(int pieceType, const Position& p, int slot)
 {
-    std::vector<std::vector<int>>& table = m_reach[static_cast<std::size_t>(pieceType)];
-    if (table.empty()) {
+    Reach& table = m_reach[static_cast<std::size_t>(pieceType)];
+    if (table.start.empty()) {
         TileBoard pattern(p.side);
         for (TileCell& cell : pattern.cells())
             cell.pieceType = pieceType;
-        table.resize(p.colour.size());
-        for (int c = 0; c < p.side; ++c) {
-            for (int h = 0; h < p.side; ++h) {
-                std::vector<int>& slots = table[static_cast<std::size_t>(p.slot(c, h))];
-                for (int cell : abilityTargets(pattern, p.cellOf(p.slot(c, h))))
-                    slots.push_back(p.slot(pattern.column(cell), p.side - 1 - pattern.row(cell)));
+        table.start.assign(p.colour.size() + 1, 0);
+        for (int s = 0; s < static_cast<int>(p.colour.size()); ++s) {
+            const int c = s / p.stride - 1;
+            const int h = s % p.stride - 1;
+            if (c >= 0 && c < p.side && h >= 0 && h < p.side) {
+                for (int cell : abilityTargets(pattern, p.cellOf(s)))
+                    table.reached.push_back(p.slot(pattern.column(cell), p.side - 1 - pattern.row(cell)));
             }
+            table.start[static_cast<std::size_t>(s) + 1] = static_cast<int>(table.reached.size());
         }
     }
-    return table[static_cast<std::size_t>(slot)];
+    const auto from = table.reached.begin() + table.start[static_cast<std::size_t>(slot)];
+    const auto to = table.reached.begin() + table.start[static_cast<std::size_t>(slot) + 1];
+    return {from, to};
 }
 
 // The size of the group holding the slot.
@@ -407,7 +418,7 @@ bool Search::exchange(Position& p, const EntryCounts& entries, uint64_t& seed, i
         m_swaps.clear();
         for (int a : tier) {
             const uint16_t colourA = p.colour[static_cast<std::size_t>(a)];
-            const std::vector<int>& targets = reach(p.piece[static_cast<std::size_t>(a)], p, a);
+            const std::span<const int> targets = reach(p.piece[static_cast<std::size_t>(a)], p, a);
             work += 2 * static_cast<int64_t>(targets.size());
             for (int b : targets) {
                 const uint16_t colourB = p.colour[static_cast<std::size_t>(b)];
@@ -435,14 +446,17 @@ bool Search::exchange(Position& p, const EntryCounts& entries, uint64_t& seed, i
     return false;
 }
 
-// One play to the end. The scoring doubles with every tile of a group, so the play keeps
-// one colour back until all its tiles form one group and removes that group whole; the
-// other groups go in a seeded random order. A group whose removal would leave one tile of
-// its colour waits while anything else can be done, an exchange that makes a group when
-// nothing else can. score is the score before the play, for the costs of exchanges.
-Line Search::playOut(Position p, uint64_t seed, int rank, int64_t score)
+// One play to the end. The scoring doubles with every tile of a group, so a group that
+// holds all the tiles of its colour goes at once, and the play keeps one colour back until
+// all its tiles form one group; the other groups go in a seeded random order. A group
+// whose removal would leave one tile of its colour waits while anything else can be done,
+// an exchange that makes a group when nothing else can. score is the score before the
+// play, for the costs of exchanges.
+Line Search::playOut(const Position& start, uint64_t seed, int rank, int64_t score)
 {
     Line line;
+    Position& p = m_line;
+    p = start; // into the buffers of the last play-out
     Groups& g = m_groups;
     int saved = -1;
     bool first = true;
@@ -456,7 +470,7 @@ Line Search::playOut(Position p, uint64_t seed, int rank, int64_t score)
         const EntryCounts entries = entryCounts(p);
         const bool lost = stuck(entries);
         if (saved < 0 || p.count[static_cast<std::size_t>(saved)] < 2) {
-            saved = savedColour(p, first ? rank : 0);
+            saved = savedColour(p, first ? rank : 0, m_order);
             first = false;
         }
         m_others.clear();
@@ -469,10 +483,10 @@ Line Search::playOut(Position p, uint64_t seed, int rank, int64_t score)
                 continue;
             if (!lost && leavesLone(entries, m_entry[g.colour[id]], size)) {
                 m_risky.push_back(static_cast<int>(id));
+            } else if (size == p.count[g.colour[id]]) {
+                whole = static_cast<int>(id);
             } else if (g.colour[id] != saved) {
                 m_others.push_back(static_cast<int>(id));
-            } else if (size == p.count[static_cast<std::size_t>(saved)]) {
-                whole = static_cast<int>(id);
             } else if (largestSaved < 0 || size > g.size[static_cast<std::size_t>(largestSaved)]) {
                 largestSaved = static_cast<int>(id);
             }
@@ -493,8 +507,6 @@ Line Search::playOut(Position p, uint64_t seed, int rank, int64_t score)
         }
         if (chosen < 0)
             return line;
-        if (chosen == whole)
-            saved = -1;
         line.points += removeLabel(p, g, chosen);
         work += g.tiles;
     }
