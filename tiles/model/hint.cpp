@@ -261,15 +261,16 @@ private:
         int b;
     };
     std::vector<Swap> m_swaps;
-    std::array<std::size_t, 8> m_tierOf{};                  // per piece type: its place among the costs
-    std::vector<std::vector<int>> m_pieces;                 // per cost, cheapest first: slots of pieces
-    // Per piece type, the slots each slot's piece reaches: reached[start[s]] up to reached[start[s + 1]].
+    std::array<std::size_t, 8> m_tierOf{}; // per piece type: its place among the costs
+    std::vector<std::vector<int>> m_pieces; // per cost, cheapest first: the slots of the pieces
+    // Per piece type, the slots a piece reaches from slot s: reached[start[s]] up to
+    // reached[start[s + 1]].
     struct Reach {
         std::vector<int> start;
         std::vector<int> reached;
     };
     std::array<Reach, 8> m_reach{};
-    std::vector<uint32_t> m_mark;                           // groupSize's visited slots
+    std::vector<uint32_t> m_mark; // the slots groupSize has visited, by stamp
     uint32_t m_stamp = 0;
 };
 

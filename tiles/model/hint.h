@@ -1,4 +1,4 @@
-// The hint: the move a look-ahead search finds best, removals and paying special abilities.
+// The hint: the move a look-ahead search finds best, removals and special abilities.
 #pragma once
 
 #include <cstdint>
@@ -18,14 +18,15 @@ struct Hint {
     int32_t expectedGain = 0; // what the search expects this line to earn, for tests/bench
 };
 
-// The best move the search finds on this board with this score; None when no move exists
-// (or only abilities that do not pay). borrowAvailable: the borrow option is ticked and
-// enabled. The palette is the one the stuck test counts colours by.
+// The best move the search finds on this board with this score; None when no move exists,
+// or only exchanges that cost more than their line earns. borrowAvailable: the borrow
+// option is ticked and enabled. The palette is the one the stuck test counts colours by.
 //
-// A cleared board is what the tables rank, so the search puts the clear first: it never
-// proposes a move after which the board is stuck (isStuck) while some move leaves it
-// unstuck, and among the moves from which it sees a line that clears the board, it takes
-// the one whose line earns most. Only when it sees no clear does the score alone decide.
+// A cleared board is what the tables rank, so the clear comes first. The hint never leads
+// into a stuck board (isStuck) while some move leaves it unstuck: when every removal would
+// leave a lone tile, an exchange is the way out, paying or not. Once the search's play-outs
+// see the end of the game, a move from which they found a clear goes before one from which
+// they found none; among the rest, the points of the best line decide.
 //
 // The search counts its work instead of watching the clock, so the same board always gives
 // the same hint. effort multiplies that work: 1 is the window's hint, which answers within
