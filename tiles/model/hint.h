@@ -1,4 +1,4 @@
-// The hint: the move a look-ahead search finds best, removals and paying special abilities.
+// The hint: the move a look-ahead search finds best, removals and special abilities.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +6,7 @@
 
 namespace tiles {
 
+class ColorPalette;
 class TileBoard;
 
 struct Hint {
@@ -17,10 +18,20 @@ struct Hint {
     int32_t expectedGain = 0; // what the search expects this line to earn, for tests/bench
 };
 
-// The best move the search finds on this board with this score; None when no move exists
-// (or only abilities that do not pay). borrowAvailable: the borrow option is ticked and
-// enabled. The search counts its work instead of watching the clock, so the same board
-// always gives the same hint.
-Hint findHint(const TileBoard& board, int32_t score, bool borrowAvailable);
+// The best move the search finds on this board with this score; None when no move exists,
+// or only exchanges that cost more than their line earns. borrowAvailable: the borrow
+// option is ticked and enabled. The palette is the one the stuck test counts colours by.
+//
+// A cleared board is what the tables rank, so the clear comes first. The hint never leads
+// into a stuck board (isStuck) while some move leaves it unstuck: when every removal would
+// leave a lone tile, an exchange is the way out, paying or not. Once the search's play-outs
+// see the end of the game, a move from which they found a clear goes before one from which
+// they found none; among the rest, the points of the best line decide.
+//
+// The search counts its work instead of watching the clock, so the same board always gives
+// the same hint. effort multiplies that work: 1 is the window's hint, which answers within
+// 100 ms on the large board; the benchmarks ask for more to see what a deeper search finds.
+Hint findHint(const TileBoard& board, const ColorPalette& palette, int32_t score, bool borrowAvailable,
+              int effort = 1);
 
 } // namespace tiles

@@ -268,7 +268,7 @@ Hint TileGame::hint() const
 {
     if (!m_running || !ready())
         return {};
-    return findHint(m_board, m_score, mayBorrow());
+    return findHint(m_board, m_palette, m_score, mayBorrow());
 }
 
 void TileGame::giveUp()

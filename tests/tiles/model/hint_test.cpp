@@ -1,8 +1,10 @@
-// The hint: possible moves only, abilities only when allowed and paying, beating greedy play.
+// The hint: possible moves only, abilities only when allowed and paying, never a stuck board
+// while a way out exists, beating greedy play.
 #include "ability.h"
 #include "boardtext.h"
 #include "colorpalette.h"
 #include "deal.h"
+#include "endgame.h"
 #include "hint.h"
 #include "removal.h"
 #include "sizemode.h"
@@ -18,17 +20,83 @@ namespace {
 using test::parseBoard;
 using test::removableCells;
 
+// The palette the boards here are dealt and written in, which the stuck test counts by.
+const ColorPalette palette = ColorPalette::vivid();
+
 TileBoard dealt(int sizeMode, unsigned seed)
 {
     std::mt19937 random(seed);
     TileBoard board;
-    deal(board, sizeMode, ColorPalette::builtIn(false), random);
+    deal(board, sizeMode, palette, random);
     return board;
 }
 
 bool hasRemoval(const TileBoard& board)
 {
     return !removableCells(board).empty();
+}
+
+// The removals on the board, one for each group, and how many of them leave it stuck.
+struct Removals {
+    int total = 0;
+    int sticking = 0;
+
+    bool allStick() const { return total > 0 && sticking == total; }
+};
+
+Removals removals(const TileBoard& board)
+{
+    Removals r;
+    for (int cell : removableCells(board)) {
+        if (findGroup(board, cell).front() != cell)
+            continue;
+        TileBoard after = board;
+        int32_t points = 0;
+        removeGroup(after, cell, points);
+        ++r.total;
+        r.sticking += isStuck(after, palette) ? 1 : 0;
+    }
+    return r;
+}
+
+// Whether some move the rules allow leaves the board unstuck: a removal that leaves no
+// colour with one tile, or an exchange of two colours, which keeps every colour's count.
+bool wayOutExists(const TileBoard& board, int32_t score, bool borrowAvailable)
+{
+    if (isStuck(board, palette))
+        return false;
+    for (int p = 0; p < board.size(); ++p) {
+        const TileCell& acting = board.cell(p);
+        if (!acting.occupied || acting.abilityUsed != 0 || abilityRefused(acting.pieceType, score, borrowAvailable))
+            continue;
+        for (int q : abilityTargets(board, p)) {
+            if (board.cell(q).occupied && board.cell(q).color != acting.color)
+                return true;
+        }
+    }
+    const Removals r = removals(board);
+    return r.sticking < r.total;
+}
+
+// The board and score after the hinted move.
+TileBoard played(TileBoard board, int32_t& score, const Hint& hint)
+{
+    if (hint.kind == Hint::Remove)
+        EXPECT_TRUE(removeGroup(board, hint.cell, score).removed);
+    else if (hint.kind == Hint::Ability)
+        useAbility(board, hint.cell, hint.target, score);
+    return board;
+}
+
+// A stuck board keeps its lone tile for good, so the hint leads into one only when every
+// move does.
+void expectNoNeedlessStuck(const TileBoard& board, int32_t score, bool borrowAvailable, const Hint& hint)
+{
+    const TileBoard after = played(board, score, hint);
+    if (isStuck(after, palette)) {
+        EXPECT_FALSE(wayOutExists(board, score, borrowAvailable))
+            << "the hinted move (cell " << hint.cell << ") leaves the board stuck";
+    }
 }
 
 // Everything the window relies on when it outlines a hint and the player follows it.
@@ -60,7 +128,9 @@ void expectPossible(const TileBoard& board, int32_t score, bool borrowAvailable,
         const std::vector<int> targets = abilityTargets(board, hint.cell);
         EXPECT_NE(std::find(targets.begin(), targets.end(), hint.target), targets.end());
         EXPECT_NE(board.cell(hint.target).color, acting.color) << "an exchange that changes nothing";
-        EXPECT_GT(hint.expectedGain, 0);
+        if (hint.expectedGain <= 0) {
+            EXPECT_TRUE(removals(board).allStick()) << "an exchange that does not pay, and is no way out";
+        }
         EXPECT_TRUE(hint.group.empty());
         break;
     }
@@ -116,25 +186,27 @@ int32_t playGreedy(TileBoard board)
     return score;
 }
 
+struct Played {
+    int32_t score = 0;
+    TileBoard board;
+};
+
 // Follows the hints to the end, checking each one before it is played.
-int32_t playHints(TileBoard board, bool borrowAvailable)
+Played playHints(TileBoard board, bool borrowAvailable)
 {
     int32_t score = 0;
     for (int moves = 0; moves <= board.size() * 2; ++moves) {
-        const Hint hint = findHint(board, score, borrowAvailable);
+        const Hint hint = findHint(board, palette, score, borrowAvailable);
         expectPossible(board, score, borrowAvailable, hint);
-        if (hint.kind == Hint::Remove) {
-            EXPECT_TRUE(removeGroup(board, hint.cell, score).removed);
-        } else if (hint.kind == Hint::Ability) {
-            useAbility(board, hint.cell, hint.target, score);
-            if (score < 0)
-                borrowAvailable = false; // the game disables the borrow item after a loan
-        } else {
-            return score;
-        }
+        expectNoNeedlessStuck(board, score, borrowAvailable, hint);
+        if (hint.kind == Hint::None)
+            return {score, board};
+        board = played(board, score, hint);
+        if (score < 0)
+            borrowAvailable = false; // the game disables the borrow item after a loan
     }
     ADD_FAILURE() << "the hints never reached the end of the game";
-    return score;
+    return {score, board};
 }
 
 struct DealCase {
@@ -151,7 +223,7 @@ TEST_P(HintOnDeals, FreshBoardsGetAPossibleMove)
         SCOPED_TRACE(seed);
         const TileBoard board = dealt(c.sizeMode, static_cast<unsigned>(seed));
         for (const bool borrow : {false, true}) {
-            const Hint hint = findHint(board, 0, borrow);
+            const Hint hint = findHint(board, palette, 0, borrow);
             EXPECT_NE(hint.kind, Hint::None);
             expectPossible(board, 0, borrow, hint);
         }
@@ -171,7 +243,7 @@ TEST_P(HintOnDeals, GamesInProgressGetAPossibleMove)
         for (const int32_t s : {score, int32_t{-500}, int32_t{150}, int32_t{1999}, int32_t{4000}}) {
             for (const bool borrow : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "score " << s << (borrow ? " borrowing" : ""));
-                expectPossible(board, s, borrow, findHint(board, s, borrow));
+                expectPossible(board, s, borrow, findHint(board, palette, s, borrow));
             }
         }
     }
@@ -180,8 +252,8 @@ TEST_P(HintOnDeals, GamesInProgressGetAPossibleMove)
 TEST_P(HintOnDeals, SameBoardSameHint)
 {
     const TileBoard board = dealt(GetParam().sizeMode, 77);
-    const Hint first = findHint(board, 2500, false);
-    const Hint second = findHint(board, 2500, false);
+    const Hint first = findHint(board, palette, 2500, false);
+    const Hint second = findHint(board, palette, 2500, false);
     EXPECT_EQ(first.kind, second.kind);
     EXPECT_EQ(first.cell, second.cell);
     EXPECT_EQ(first.target, second.target);
@@ -202,6 +274,16 @@ TEST(HintPlay, FollowingHintsToTheEndStaysPossible)
     }
 }
 
+// The deals a player followed the hints into a stuck board on, some 45 hints in: a group
+// that left one tile of its colour was hinted while a pair that cleared its colour was there.
+TEST(HintPlay, NoStuckBoardWhileAWayOutExists)
+{
+    for (const unsigned number : {3121399798u, 160188849u}) {
+        SCOPED_TRACE(number);
+        playHints(dealt(Small, number), false);
+    }
+}
+
 // The bench plays 200 deals of each size against greedy play; ten small ones make the test.
 TEST(HintPlay, BeatsGreedyOnTenSmallDeals)
 {
@@ -210,7 +292,7 @@ TEST(HintPlay, BeatsGreedyOnTenSmallDeals)
     int wins = 0;
     for (unsigned seed = 1; seed <= 10; ++seed) {
         const TileBoard board = dealt(Small, seed);
-        const int32_t h = playHints(board, false);
+        const int32_t h = playHints(board, false).score;
         const int32_t g = playGreedy(board);
         hinted += h;
         greedy += g;
@@ -240,7 +322,7 @@ TEST_P(HintWithoutMove, IsNone)
         if (c.pieceType != 0)
             cell.pieceType = c.pieceType;
     }
-    const Hint hint = findHint(board, c.score, c.borrowAvailable);
+    const Hint hint = findHint(board, palette, c.score, c.borrowAvailable);
     EXPECT_EQ(hint.kind, Hint::None);
     EXPECT_EQ(hint.cell, -1);
     EXPECT_EQ(hint.target, -1);
@@ -288,7 +370,7 @@ TEST_P(HintAbility, OnlyWhenAllowedAndAffordable)
 {
     const AbilityCase& c = GetParam();
     const TileBoard board = splitRed(c.abilityUsed);
-    const Hint hint = findHint(board, c.score, c.borrowAvailable);
+    const Hint hint = findHint(board, palette, c.score, c.borrowAvailable);
     expectPossible(board, c.score, c.borrowAvailable, hint);
     ASSERT_EQ(hint.kind, c.expected);
     if (hint.kind == Hint::Remove) {
@@ -339,7 +421,7 @@ TEST_P(HintCrossedPairs, AbilityOnlyWhenItPays)
         cell.pieceType = c.pieceType;
         cell.abilityUsed = c.abilityUsed;
     }
-    const Hint hint = findHint(board, c.score, c.borrowAvailable);
+    const Hint hint = findHint(board, palette, c.score, c.borrowAvailable);
     expectPossible(board, c.score, c.borrowAvailable, hint);
     EXPECT_EQ(hint.kind, c.expected);
     if (c.expected == Hint::Ability) {
@@ -368,11 +450,26 @@ TEST(HintRemoval, ClearsTheWayForTheBiggerGroup)
     for (TileCell& cell : board.cells())
         cell.abilityUsed = 1;
     ASSERT_EQ(findGroup(board, largestGroupCell(board)).size(), 6u);
-    const Hint hint = findHint(board, 0, false);
+    const Hint hint = findHint(board, palette, 0, false);
     ASSERT_EQ(hint.kind, Hint::Remove);
     EXPECT_EQ(hint.group, (std::vector<int>{12, 17, 22}));
     EXPECT_EQ(hint.expectedGain, groupGain(3) + columnBonus(1) + groupGain(12));
-    EXPECT_GT(playHints(board, false), playGreedy(board));
+    EXPECT_GT(playHints(board, false).score, playGreedy(board));
+}
+
+// A lime pair parts two blue stacks, and a third lime stands on the right one. Taking the
+// pair joins the blues into a group worth more than any line that clears the board, but
+// leaves the lime alone; taking a blue stack first brings the lime down to the pair.
+TEST(HintRemoval, LeavesNoLoneTileWhereTheBoardCanClear)
+{
+    TileBoard board = parseBoard({"..L..", "B.B..", "B.B..", "BLB..", "BLB.."});
+    for (TileCell& cell : board.cells())
+        cell.abilityUsed = 1;
+    int32_t score = 0;
+    const Hint hint = findHint(board, palette, score, false);
+    ASSERT_EQ(hint.kind, Hint::Remove);
+    EXPECT_FALSE(isStuck(played(board, score, hint), palette)) << "cell " << hint.cell;
+    EXPECT_TRUE(playHints(board, false).board.allColumnsEmpty());
 }
 
 } // namespace
