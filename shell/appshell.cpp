@@ -8,6 +8,8 @@
 #include "dialogs.h"
 #include "form1.h"
 #include "form3.h"
+#include "files.h"
+#include "inicore.h"
 #include "inifile.h"
 #include "pathsetup.h"
 #include "screen.h"
@@ -66,6 +68,7 @@ void AppShell::start() {
     connect(m_form1.get(), &Form1::queryUnload, this, &AppShell::shutDown);
     connect(m_form1.get(), &Form1::boardCleared, this, &AppShell::boardCleared);
     connect(m_form1.get(), &Form1::highScoresWanted, this, &AppShell::showHighScores);
+    connect(m_form1.get(), &Form1::settingsFileWanted, this, &AppShell::chooseSettingsFile);
 
     // The first window: the one shown when the program last ended.
     m_form3 = std::make_unique<Form3>(m_p);
@@ -152,8 +155,27 @@ void AppShell::shutDown() {
     }
     // A lost setting is said once; the program ends all the same.
     if (!stored || !gameStored)
-        m_p.dialogs->messageBox(QStringLiteral("設定を保存できませんでした") + "\r" +
-                                    (stored ? QStringLiteral("Qel Tools.ini") : m_paths.sharedIni),
+        m_p.dialogs->messageBox(QString::fromStdString(shellrules::settingsNotStoredNotice(
+                                    (stored ? QStringLiteral("Qel Tools.ini") : m_paths.sharedIni).toStdString())),
                                 mb::OKOnly | mb::Critical, "Mavrin");
     QCoreApplication::quit();
+}
+
+void AppShell::chooseSettingsFile() {
+    FileOpenRequest req;
+    req.filter = QStringLiteral("INIﾌｧｲﾙ|*.ini|すべてのﾌｧｲﾙ|*.*||");
+    req.initialName = ReadIniText(*m_p.ini, kSection, "Config", "", 520, m_paths.sharedIni);
+    req.flags = 4;
+    const auto chosen = m_p.dialogs->openFile(req);
+    if (!chosen) return;
+    const short attributes = F_Exists(*chosen);
+    const std::optional<QByteArray> bytes = toCp932Exact(*chosen);
+    const auto refusal = shellrules::settingsFileRefusal(attributes != 0, (attributes & 0x10) != 0, bytes.has_value(),
+                                                         chosen->toStdString());
+    const std::string stored = refusal ? std::string() : inicore::storedForm(bytes->toStdString());
+    if (!refusal && m_p.ini->writeRaw(m_paths.sharedIni, {IniWrite{kSection, "Config", QByteArray::fromStdString(stored)}}))
+        return;
+    const std::string notice =
+        refusal ? *refusal : shellrules::settingsNotStoredNotice(m_paths.sharedIni.toStdString());
+    m_p.dialogs->messageBox(QString::fromStdString(notice), mb::OKOnly | mb::Critical, "Mavrin");
 }

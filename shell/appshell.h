@@ -50,6 +50,8 @@ private:
     void boardCleared(const tiles::ClearedBoard& result);
     // "High Score(&H)": the stored tables of the tile game's size.
     void showHighScores();
+    // "環境設定(&O)": the player chooses the settings file the next start reads (Config).
+    void chooseSettingsFile();
 
     Platform m_p;
     AppPaths m_paths;

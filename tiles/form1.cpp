@@ -5,9 +5,6 @@
 #include "boardview.h"
 #include "dialogs.h"
 #include "digitbox.h"
-#include "files.h"
-#include "inicore.h"
-#include "inifile.h"
 #include "launcher.h"
 #include "pacedsteps.h"
 #include "screen.h"
@@ -22,7 +19,6 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Mavrin V3.0");
-const QString kSection = QStringLiteral("Mavrin");
 constexpr double kBoxBorderPx = 2;   // the sunken border of each digit box, per side
 }  // namespace
 
@@ -283,33 +279,9 @@ void Form1::optionsCommand(int index) {
     case OMenuItem::Vivid:
         paletteSwitch();
         break;
-    case OMenuItem::Settings: {
-        const QString config = ReadIniText(*m_p.ini, kSection, "Config", "", 520, m_paths.sharedIni);
-        FileOpenRequest req;
-        req.filter = QStringLiteral("INIﾌｧｲﾙ|*.ini|すべてのﾌｧｲﾙ|*.*||");
-        req.initialName = config;
-        req.flags = 4;
-        const auto chosen = m_p.dialogs->openFile(req);
-        if (!chosen) break;
-        // A folder is no settings file either.
-        const short attributes = F_Exists(*chosen);
-        if (attributes == 0 || (attributes & 0x10)) {
-            m_p.dialogs->messageBox(QStringLiteral("ﾌｧｲﾙが存在しません"), mb::OKOnly | mb::Critical, "Mavrin");
-            break;
-        }
-        // Config is Shift-JIS text: a name it cannot hold would point at another file.
-        const std::optional<QByteArray> bytes = toCp932Exact(*chosen);
-        if (!bytes) {
-            m_p.dialogs->messageBox(QStringLiteral("ﾌｧｲﾙ名に使えない文字が含まれています") + "\r" + *chosen,
-                                    mb::OKOnly | mb::Critical, "Mavrin");
-            break;
-        }
-        const std::string stored = inicore::storedForm(bytes->toStdString());
-        if (!m_p.ini->writeRaw(m_paths.sharedIni, {IniWrite{kSection, "Config", QByteArray::fromStdString(stored)}}))
-            m_p.dialogs->messageBox(QStringLiteral("設定を保存できませんでした") + "\r" + m_paths.sharedIni,
-                                    mb::OKOnly | mb::Critical, "Mavrin");
+    case OMenuItem::Settings:
+        emit settingsFileWanted();
         break;
-    }
     case OMenuItem::Mode2:
         break;
     }

@@ -113,6 +113,8 @@ signals:
     void boardCleared(const tiles::ClearedBoard& result);
     // "High Score(&H)": the stored tables of the size are to be shown.
     void highScoresWanted();
+    // "環境設定(&O)": the player is to choose the settings file.
+    void settingsFileWanted();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

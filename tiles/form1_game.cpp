@@ -258,43 +258,21 @@ void Form1::Img1_MouseMove(int index) {
 }
 
 void Form1::Img1_DblClick(int index) {
-    const tiles::RemovalStart start = m_game.beginRemoval(index);
+    tiles::RemovalStart start = m_game.beginRemoval(index);
     if (!start.removed) return;
     clearPreview();
     // The hourglass stays up for the whole move, up to the stuck notice.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-
-    // The board after the fall with its sounds, then the close-up column by column, each step
-    // drawn before the next; the first close-up step goes with the fall.
-    auto shown = std::make_shared<tiles::TileBoard>(start.steps.afterFall);
-    const std::vector<tiles::CloseUpStep>& closeUp = start.steps.closeUp;
-    auto closeUpStep = [this, shown](const tiles::CloseUpStep& step) {
-        tiles::applyCloseUpStep(*shown, step);
-        showBoard(*shown);
-        play(tiles::SoundCloseUp);
-    };
+    // Each frame is drawn and heard before the next; the board settles with the last.
+    auto frames = std::make_shared<std::vector<tiles::RemovalFrame>>(std::move(start.frames));
     std::vector<PacedSteps::Step> steps;
-    const std::size_t falls = start.steps.fallenColumns.size();
-    steps.push_back([this, shown, falls, closeUpStep, first = closeUp.empty() ? std::nullopt
-                                                                          : std::optional(closeUp.front())] {
-        showBoard(*shown);
-        play(tiles::SoundRemove);
-        for (std::size_t k = 0; k < falls; ++k) play(tiles::SoundFall);
-        if (first) closeUpStep(*first);
-    });
-    for (std::size_t k = 1; k < closeUp.size(); ++k)
-        steps.push_back([closeUpStep, step = closeUp[k]] { closeUpStep(step); });
-    const auto settled = [this] { removalShown(); };
-    if (closeUp.empty()) {
-        // Nothing closes up: the move ends with the fall, as one step.
-        PacedSteps::Step fall = std::move(steps.front());
-        steps.front() = [fall, settled] {
-            fall();
-            settled();
-        };
-    } else {
-        steps.push_back(settled);
-    }
+    for (std::size_t k = 0; k < frames->size(); ++k)
+        steps.push_back([this, frames, k] {
+            const tiles::RemovalFrame& frame = (*frames)[k];
+            showBoard(frame.board);
+            for (int sound : frame.sounds) play(sound);
+            if (k + 1 == frames->size()) removalShown();
+        });
     m_steps->play(std::move(steps));
 }
 

@@ -1,4 +1,4 @@
-// Start-up rules that need no window: the greeting and reading stored options.
+// Start-up rules that need no window: the greeting, stored options, the settings file's check.
 #include "startuprules.h"
 
 #include "textnum.h"
@@ -36,5 +36,14 @@ int gameNumFrom(const std::string& stored) {
     if (!v) return 0;
     return *v > INT_MAX ? INT_MAX : *v < INT_MIN ? INT_MIN : static_cast<int>(*v);
 }
+
+std::optional<std::string> settingsFileRefusal(bool exists, bool folder, bool nameFitsShiftJis,
+                                               const std::string& name) {
+    if (!exists || folder) return std::string("ﾌｧｲﾙが存在しません");
+    if (!nameFitsShiftJis) return "ﾌｧｲﾙ名に使えない文字が含まれています\r" + name;
+    return std::nullopt;
+}
+
+std::string settingsNotStoredNotice(const std::string& file) { return "設定を保存できませんでした\r" + file; }
 
 }  // namespace shellrules

@@ -48,3 +48,21 @@ TEST(StoredNumbers, OutOfRangeAndNonNumbersReadAsDefaults) {
     EXPECT_EQ(gameNumFrom("99999999999999999999"), 2147483647);
 }
 
+TEST(SettingsFileChoice, RefusedWhenMissingAFolderOrNotShiftJis) {
+    struct Case {
+        bool exists, folder, fits;
+        std::optional<std::string> notice;
+    };
+    const Case cases[] = {
+        {true, false, true, std::nullopt},
+        {false, false, true, "ﾌｧｲﾙが存在しません"},
+        {true, true, true, "ﾌｧｲﾙが存在しません"},
+        // A missing file is said as missing, whatever its name.
+        {false, false, false, "ﾌｧｲﾙが存在しません"},
+        {true, false, false, "ﾌｧｲﾙ名に使えない文字が含まれています\r/home/é/Mavrin.ini"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settingsFileRefusal(c.exists, c.folder, c.fits, "/home/é/Mavrin.ini"), c.notice)
+            << c.exists << c.folder << c.fits;
+    EXPECT_EQ(settingsNotStoredNotice("/p/QelWin32.ini"), "設定を保存できませんでした\r/p/QelWin32.ini");
+}

@@ -207,4 +207,21 @@ RemovalResult removeGroup(TileBoard& board, int clicked, int32_t& score)
     return result;
 }
 
+std::vector<RemovalFrame> removalFrames(const RemovalResult& result)
+{
+    std::vector<RemovalFrame> frames;
+    if (!result.removed)
+        return frames;
+    RemovalFrame fall{result.afterFall, {SoundRemove}};
+    fall.sounds.insert(fall.sounds.end(), result.fallenColumns.size(), SoundFall);
+    frames.push_back(std::move(fall));
+    for (std::size_t k = 0; k < result.closeUp.size(); ++k) {
+        if (k > 0)
+            frames.push_back(RemovalFrame{frames.back().board, {}});
+        applyCloseUpStep(frames.back().board, result.closeUp[k]);
+        frames.back().sounds.push_back(SoundCloseUp);
+    }
+    return frames;
+}
+
 } // namespace tiles

@@ -31,6 +31,17 @@ struct RemovalResult {
     std::vector<int> sounds; // sound table indices in the order they are played
 };
 
+// One drawn step of a removal: the board as it is to be shown and the sounds played with it.
+struct RemovalFrame {
+    TileBoard board;
+    std::vector<int> sounds;
+};
+
+// The steps a removal is drawn in: the fall, which goes with the first close-up step, then
+// each further close-up step. Their sounds in order are result.sounds, and the last board is
+// the one removeGroup left. Nothing for a removal that did not happen.
+std::vector<RemovalFrame> removalFrames(const RemovalResult& result);
+
 // Orthogonally connected occupied cells of the clicked cell's colour value, sorted.
 // Empty when the clicked cell holds no tile.
 std::vector<int> findGroup(const TileBoard& board, int clicked);

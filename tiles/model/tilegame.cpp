@@ -119,6 +119,7 @@ RemovalStart TileGame::beginRemoval(int cell)
         return out;
     }
     out.removed = true;
+    out.frames = removalFrames(out.steps);
     m_pendingSnapshot = std::move(snapshot);
     return out;
 }

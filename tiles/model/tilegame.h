@@ -52,7 +52,8 @@ struct ExchangeOutcome {
 struct RemovalStart {
     bool accepted = false; // false: not ready, no board, or no such cell; nothing changed
     bool removed = false;  // false: a lone tile; PlayState is back to 0
-    RemovalResult steps;   // the fall and close-up to draw, and the sounds in order
+    RemovalResult steps;   // the fall and close-up, and the sounds in order
+    std::vector<RemovalFrame> frames; // what to draw and play, step by step
 };
 
 // How a removal ended once the board settled.

@@ -57,13 +57,24 @@ TEST_P(RemovalTable, BoardScoreAndSounds)
     EXPECT_EQ(result.sounds, c.sounds);
     EXPECT_EQ(result.cleared, c.cleared);
 
+    const std::vector<RemovalFrame> frames = removalFrames(result);
     if (result.removed) {
-        // The window draws the close-up step by step from the fallen board.
+        // The window draws the frames one by one and plays their sounds: together they are
+        // the whole move, ending on the settled board, one frame per close-up step.
         TileBoard replay = result.afterFall;
         for (const CloseUpStep& step : result.closeUp)
             applyCloseUpStep(replay, step);
         EXPECT_EQ(replay, board);
+        ASSERT_EQ(frames.size(), std::max<std::size_t>(1, result.closeUp.size()));
+        std::vector<int> played;
+        for (const RemovalFrame& frame : frames)
+            played.insert(played.end(), frame.sounds.begin(), frame.sounds.end());
+        EXPECT_EQ(played, result.sounds);
+        EXPECT_EQ(frames.back().board, board);
+        if (result.closeUp.empty())
+            EXPECT_EQ(frames.front().board, result.afterFall);
     } else {
+        EXPECT_TRUE(frames.empty());
         EXPECT_EQ(board, parseBoard(c.before)) << "a lone tile must leave every field alone";
     }
 }
