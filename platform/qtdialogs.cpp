@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +20,37 @@
 #include <QtMath>
 
 #include <algorithm>
+
+namespace {
+
+// Gives the keyboard focus back to the window a box or dialog opened over, once it closes:
+// without a window manager nothing else does, and the keys would go nowhere.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget* over)
+        : m_window(over ? over->window() : nullptr), m_focus(QApplication::focusWidget()) {}
+    ~FocusReturn() {
+        if (!m_window || !m_window->isVisible()) return;
+        m_window->activateWindow();
+        if (m_focus && m_focus->window() == m_window) m_focus->setFocus(Qt::OtherFocusReason);
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
+}  // namespace
+
+std::unique_ptr<QTranslator> QtDialogs::installQtJapanese() {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
 
 QPixmap QtDialogs::iconPicture(const QString& kind, int logicalSide, qreal devicePixelRatio) {
     if (kind.isEmpty() || logicalSide <= 0) return {};
@@ -64,8 +96,9 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
     // Texts break their lines with CR as Windows boxes do; Qt's label breaks at LF.
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon, title.isEmpty() ? QStringLiteral("Mavrin") : title, shown, QMessageBox::NoButton,
-                    owner());
+    QWidget* over = owner();
+    const FocusReturn focusBack(over);
+    QMessageBox box(icon, title.isEmpty() ? QStringLiteral("Mavrin") : title, shown, QMessageBox::NoButton, over);
     box.setTextFormat(Qt::PlainText);
     // Our own icons, drawn for the screen's scale, so they are sharp at any size; the box keeps
     // its icon kind in a property (setting a picture clears the standard one).
@@ -100,6 +133,7 @@ int QtDialogs::messageBox(const QString& text, int style, const QString& title) 
 
 std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
     QWidget* over = owner();
+    const FocusReturn focusBack(over);
     QFileDialog dialog(over, req.title, req.initialName, qtFilterFrom(req.filter));
     dialog.setObjectName(QStringLiteral("openFile"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -128,7 +162,9 @@ std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
 
 std::optional<QString> QtDialogs::askText(const QString& title, const QString& label,
                                           const std::function<QString(const QString&)>& problem) {
-    QDialog dialog(owner(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QWidget* over = owner();
+    const FocusReturn focusBack(over);
+    QDialog dialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(label, &dialog));

@@ -5,6 +5,9 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QTranslator>
+
+#include <memory>
 #include <QWidget>
 
 class QtDialogs : public Dialogs {
@@ -27,6 +30,11 @@ public:
     // shown, else the first of the program's shown windows (the puzzle, while the main window
     // is hidden); the parent when nothing is shown.
     QWidget* owner() const;
+
+    // Qt's own texts (the standard buttons, the file dialog) in Japanese like the rest of the
+    // program: the translator is installed on the application and kept by the caller; null
+    // when Qt's Japanese translations are not installed.
+    static std::unique_ptr<QTranslator> installQtJapanese();
 
 private:
     QPointer<QWidget> m_parent;

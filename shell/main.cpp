@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Mavrin");
     // The main window may be hidden while the puzzle shows; the program ends through its shut-down.
     QApplication::setQuitOnLastWindowClosed(false);
+    const auto qtJapanese = QtDialogs::installQtJapanese();
     const AppPaths paths = pathsFor(prepareProgramFolder(QCoreApplication::applicationDirPath()));
     // The program runs in its folder, as a Windows program started from its shortcut does:
     // relative sound and picture names in the settings INI (the default theme's

@@ -213,6 +213,12 @@ void Form3::Form_Load() {
     mirrorSize();
 
     for (int i = 0; i <= 4; ++i) m_game.setSound(i, setting(fromStd(slide::soundKey(i))).toStdString());
+    // The milestones sound out of the box: the program's own sounds stand in for empty slots.
+    for (const auto& [slot, name] : {std::pair{slide::FourHomeSound, "puzzle_four_home.wav"},
+                                     std::pair{slide::LastThreeSound, "puzzle_three_left.wav"}}) {
+        const QString file = m_p.progDir + QStringLiteral("theme/") + QLatin1String(name);
+        if (F_Exists(file) != 0) m_game.setThemeSound(slot, file.toStdString());
+    }
 
     Tim_Pic();
 
@@ -378,7 +384,8 @@ void Form3::Image4_MouseDown(int k, Qt::MouseButton button) {
 
 void Form3::Image4_MouseUp(int k, Qt::MouseButton button) {
     m_timer2->stop();
-    if (button == Qt::MiddleButton) peek(false);
+    // The release that ends a peek says nothing about the piece.
+    if (button == Qt::MiddleButton && m_game.peeking()) return peek(false);
     if (button != Qt::LeftButton) return notice(m_game.pieceNotice(k));
     const slide::MoveOutcome out = m_game.requestMove(k);
     if (!out.moved) return;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -112,14 +113,6 @@ void BoardView::paintEvent(QPaintEvent*) {
             drawSymbol(p, c.symbol, box);
             p.restore();
         }
-        if (c.cursor) {
-            // Black and white, so the cursor shows on every colour.
-            p.setBrush(Qt::NoBrush);
-            p.setPen(QPen(Qt::black, 3));
-            p.drawRect(c.rect.adjusted(3, 3, -4, -4));
-            p.setPen(QPen(Qt::white, 1, Qt::DashLine));
-            p.drawRect(c.rect.adjusted(3, 3, -4, -4));
-        }
         if (c.frameColor.isValid()) {
             p.setPen(QPen(c.frameColor, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             p.setBrush(Qt::NoBrush);
@@ -153,6 +146,18 @@ void BoardView::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap));
         p.drawPath(edges);
     }
+    // The keyboard cursor last, over frames and outlines: a thick black ring with a white one
+    // inside it, just within a choice's frame, so it shows on every colour.
+    for (const CellView& c : m_cells) {
+        if (!c.cursor) continue;
+        const int inset = std::clamp(c.rect.width() / 5, 4, 7);
+        const QRect ring = c.rect.adjusted(inset, inset, -inset - 1, -inset - 1);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(ring);
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawRect(ring);
+    }
     // Two etched lines under the menu bar: button shadow, then highlight one pixel lower.
     p.setPen(palette().color(QPalette::Dark));
     p.drawLine(0, 0, width(), 0);
@@ -167,7 +172,12 @@ void BoardView::mousePressEvent(QMouseEvent* e) {
 
 void BoardView::mouseDoubleClickEvent(QMouseEvent* e) {
     const int i = cellAt(e->position().toPoint());
-    if (i >= 0 && e->button() == Qt::LeftButton) emit cellDoubleClicked(i);
+    if (i < 0) return;
+    // Two quick presses of another button are two presses, not a double-click.
+    if (e->button() == Qt::LeftButton)
+        emit cellDoubleClicked(i);
+    else
+        emit cellPressed(i, e->button());
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* e) {

@@ -12,6 +12,7 @@
 #include "tilesmodel.h"
 #include "twips.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -87,6 +88,10 @@ void Form1::buildMenus() {
         m_oMenu[i] = m_optionsMenu->addAction(QString::fromUtf8(oCaptions[i]));
         connect(m_oMenu[i], &QAction::triggered, this, [this, i] { OMenu_Click(i); });
     }
+    // The three sizes are one choice and look like it; the handler still decides what is ticked.
+    auto* sizes = new QActionGroup(this);
+    sizes->setExclusive(true);
+    for (OMenuItem i : {OMenuItem::Small, OMenuItem::Medium, OMenuItem::Large}) sizes->addAction(oMenu(i));
     for (OMenuItem i : {OMenuItem::Small, OMenuItem::Medium, OMenuItem::Large, OMenuItem::Borrow,
                         OMenuItem::NameView, OMenuItem::Vivid, OMenuItem::Sound})
         oMenu(i)->setCheckable(true);
@@ -123,7 +128,7 @@ void Form1::mirrorOptions() {
 void Form1::mirrorPhase() {
     fMenu(FMenuItem::Start)->setText(m_game.running() ? QStringLiteral("GiveUp(&G)") : QStringLiteral("ｽﾀｰﾄ(&S)"));
     fMenu(FMenuItem::Undo)->setEnabled(m_game.undoEnabled());
-    m_extra.redo->setEnabled(m_game.undoEnabled());
+    m_extra.redo->setEnabled(m_game.redoEnabled());
     m_image3[0]->setVisible(!m_game.boardShown());
     m_image3[1]->setVisible(m_game.boardShown());
     if (!m_game.clockRunning())

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "apppaths.h"
+#include "boardcursor.h"
 #include "pacedsteps.h"
 #include "platform.h"
 #include "statistics.h"
@@ -91,7 +92,7 @@ public:
         QAction* symbols = nullptr;
     };
     const Extras& extras() const { return m_extra; }
-    int cursorCell() const { return m_cursorShown ? m_cursor : -1; }
+    int cursorCell() const { return m_cursor.shownCell(); }
     DigitBox* scoreBox() const { return m_picture1[0]; }
     DigitBox* timeBox() const { return m_picture1[1]; }
     StartFace* startFace(int i) const { return m_image3[i]; }
@@ -162,8 +163,7 @@ private:
     StatisticsFile m_statsFile;
     // Stores the statistics when the game has changed them; a file found damaged is left as it is.
     void statisticsChanged();
-    int m_cursor = -1;
-    bool m_cursorShown = false;
+    tiles::BoardCursor m_cursor;
 
     // Top bar geometry in twips.
     double m_barHeight = 540;

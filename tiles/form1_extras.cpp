@@ -16,10 +16,13 @@
 #include <QToolTip>
 
 void Form1::buildExtraMenus() {
-    m_gameMenu->addSeparator();
-    m_extra.redo = m_gameMenu->addAction(QStringLiteral("やり直し(&Y)"));
+    // Redo right after Undo; the replays, hint and statistics after High Score; the exit last.
+    m_extra.redo = new QAction(QStringLiteral("やり直し(&Y)"), this);
+    m_gameMenu->insertAction(fMenu(FMenuItem::HighScore), m_extra.redo);
     m_extra.redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     connect(m_extra.redo, &QAction::triggered, this, &Form1::redo);
+    for (int i : {3, 4}) m_gameMenu->removeAction(m_fMenu[i]);
+    m_gameMenu->addSeparator();
     m_extra.replay = m_gameMenu->addAction(QStringLiteral("同じ配置で再挑戦"));
     connect(m_extra.replay, &QAction::triggered, this, &Form1::replaySame);
     m_extra.replayNumber = m_gameMenu->addAction(QStringLiteral("配置番号で再挑戦..."));
@@ -35,6 +38,7 @@ void Form1::buildExtraMenus() {
                 StatsForm::showModal(stats, m_statsFile, *m_p.dialogs, this);
                 m_game.setStatistics(stats);
             });
+    for (int i : {3, 4}) m_gameMenu->addAction(m_fMenu[i]);
 
     m_optionsMenu->addSeparator();
     m_extra.preview = m_optionsMenu->addAction(QStringLiteral("グループ表示(&P)"));
@@ -89,37 +93,16 @@ void Form1::statisticsChanged() {
 }
 
 void Form1::showHint() {
-    if (!m_game.running() || !m_game.ready()) return;
-    const tiles::Hint hint = m_game.hint();
-    QString text;
-    int at = -1;
-    switch (hint.kind) {
-    case tiles::Hint::Remove:
-        m_view->setOutline(hint.group);
-        text = QString::fromStdString(tiles::hintGroupText(hint.group.size()));
-        at = hint.cell;
-        break;
-    case tiles::Hint::Ability: {
-        m_view->setOutline({hint.cell, hint.target});
-        const int type = m_game.board()[hint.cell].pieceType;
-        const std::string& name = m_game.pieceNames()[static_cast<std::size_t>(type - 1)];
-        text = QString::fromStdString(tiles::hintAbilityText(name));
-        at = hint.cell;
-        break;
-    }
-    case tiles::Hint::None:
-        m_view->setOutline({});
-        text = QString::fromStdString(tiles::hintNoMoveText());
-        break;
-    }
+    const tiles::TileGame::HintView hint = m_game.hintView();
+    if (!hint.asked) return;
+    m_view->setOutline(hint.outline);
     // The keyboard cursor follows the hint, so Space or the menu key can take it.
-    if (at >= 0) {
-        m_cursor = at;
-        m_cursorShown = true;
+    if (hint.cursor >= 0) {
+        m_cursor.showAt(hint.cursor);
         showCursor();
     }
-    const QPoint where = at >= 0 ? m_view->cells()[at].rect.bottomRight() : QPoint(0, 0);
-    QToolTip::showText(m_view->mapToGlobal(where), text, m_view);
+    const QPoint where = hint.cursor >= 0 ? m_view->cells()[hint.cursor].rect.bottomRight() : QPoint(0, 0);
+    QToolTip::showText(m_view->mapToGlobal(where), QString::fromStdString(hint.text), m_view);
 }
 
 void Form1::clearPreview() {
@@ -129,52 +112,40 @@ void Form1::clearPreview() {
 
 void Form1::showCursor() {
     std::vector<CellView>& views = m_view->cells();
+    const int shown = m_cursor.shownCell();
     for (int i = 0; i < static_cast<int>(views.size()); ++i) {
-        const bool here = m_cursorShown && i == m_cursor;
-        if (views[i].cursor != here) {
-            views[i].cursor = here;
+        if (views[i].cursor != (i == shown)) {
+            views[i].cursor = i == shown;
             m_view->updateCell(i);
         }
     }
 }
 
 void Form1::keyPlay(int key, Qt::KeyboardModifiers modifiers) {
-    if (m_game.board().size() == 0 || !m_game.boardShown()) return;
-    const bool choosing = m_game.playState() == tiles::ChoosingTarget;
-    if (!m_game.board().contains(m_cursor)) m_cursor = m_game.cursorStep(-1, 0, 0);
-    const bool firstKey = !m_cursorShown;
-    m_cursorShown = true;
-    int dRow = 0, dCol = 0;
+    tiles::BoardKey k;
     switch (key) {
-    case Qt::Key_Left: dCol = -1; break;
-    case Qt::Key_Right: dCol = 1; break;
-    case Qt::Key_Up: dRow = -1; break;
-    case Qt::Key_Down: dRow = 1; break;
-    case Qt::Key_Escape:
-        if (choosing && m_game.cancelChoice(m_game.targetChoice()->actingCell)) showChoice();
-        showCursor();
-        return;
-    case Qt::Key_Menu:
-        showCursor();
-        Img1_MouseDown(m_cursor, Qt::RightButton);
-        return;
+    case Qt::Key_Left: k = tiles::BoardKey::Left; break;
+    case Qt::Key_Right: k = tiles::BoardKey::Right; break;
+    case Qt::Key_Up: k = tiles::BoardKey::Up; break;
+    case Qt::Key_Down: k = tiles::BoardKey::Down; break;
+    case Qt::Key_Escape: k = tiles::BoardKey::Cancel; break;
+    case Qt::Key_Menu: k = tiles::BoardKey::Pick; break;
     case Qt::Key_Space:
+        k = (modifiers & Qt::ShiftModifier) ? tiles::BoardKey::Pick : tiles::BoardKey::Act;
+        break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        showCursor();
-        if (firstKey) return;   // the first key only shows where the cursor is
-        if (key == Qt::Key_Space && (modifiers & Qt::ShiftModifier)) {
-            Img1_MouseDown(m_cursor, Qt::RightButton);
-        } else if (choosing) {
-            Img1_MouseDown(m_cursor, Qt::LeftButton);
-        } else {
-            Img1_DblClick(m_cursor);
-        }
-        showCursor();
-        return;
-    default:
-        return;
+    case Qt::Key_Enter: k = tiles::BoardKey::Act; break;
+    default: return;
     }
-    if (!firstKey) m_cursor = m_game.cursorStep(m_cursor, dRow, dCol);
+    const tiles::CursorCommand command = m_cursor.key(m_game, k);
     showCursor();
+    switch (command.kind) {
+    case tiles::CursorCommand::None: return;
+    case tiles::CursorCommand::CancelChoice:
+        if (m_game.cancelChoice(command.cell)) showChoice();
+        return;
+    case tiles::CursorCommand::PressOther: Img1_MouseDown(command.cell, Qt::RightButton); return;
+    case tiles::CursorCommand::PressLeft: Img1_MouseDown(command.cell, Qt::LeftButton); return;
+    case tiles::CursorCommand::Remove: Img1_DblClick(command.cell); return;
+    }
 }

@@ -231,8 +231,7 @@ void Form1::dealShown(const QRect& cover, bool replay) {
     m_timer1_1->start(3000);
     const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), replay));
     for (StartFace* face : m_image3) face->setToolTip(tip);
-    m_cursor = -1;
-    m_cursorShown = false;
+    m_cursor.hide();
     QApplication::restoreOverrideCursor();
 }
 

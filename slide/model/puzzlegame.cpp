@@ -13,6 +13,10 @@ void PuzzleGame::setSound(int slot, std::string name) {
     if (slot >= 0 && slot < static_cast<int>(m_sounds.size())) m_sounds[static_cast<std::size_t>(slot)] = std::move(name);
 }
 
+void PuzzleGame::setThemeSound(int slot, std::string name) {
+    if (slot == FourHomeSound || slot == LastThreeSound) m_themeSounds[static_cast<std::size_t>(slot)] = std::move(name);
+}
+
 void PuzzleGame::setSide(int side) {
     gameClear();
     m_board = PuzzleBoard(side >= 4 && side <= 7 ? side : 4);
@@ -80,8 +84,9 @@ std::vector<Effect> PuzzleGame::progress(bool& completed) {
     auto milestone = [this](int entry, int slot) -> std::vector<Effect> {
         if (m_milestone[static_cast<std::size_t>(entry)]) return {};
         m_milestone[static_cast<std::size_t>(entry)] = true;
-        if (sound(slot).empty()) return {};
-        return {{Effect::Play, kStopSound, {}}, {Effect::Play, {sound(slot), sndflag::NoStop | sndflag::Async}, {}}};
+        const std::string& name = sound(slot).empty() ? m_themeSounds[static_cast<std::size_t>(slot)] : sound(slot);
+        if (name.empty()) return {};
+        return {{Effect::Play, kStopSound, {}}, {Effect::Play, {name, sndflag::NoStop | sndflag::Async}, {}}};
     };
     if (h == 4) return milestone(0, FourHomeSound);
     if (h == all - 3) return milestone(1, LastThreeSound);

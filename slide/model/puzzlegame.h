@@ -101,6 +101,9 @@ public:
 
     const std::string& sound(int slot) const { return m_sounds[static_cast<std::size_t>(slot)]; }
     void setSound(int slot, std::string name);
+    // The sound that comes with the program for a milestone (four at home, three left): it
+    // plays while the player's slot is empty; the player's choice wins.
+    void setThemeSound(int slot, std::string name);
 
     // A new board of that side (4..7; anything else gives 4); any game ends without a word.
     void setSide(int side);
@@ -193,6 +196,7 @@ private:
     int m_seconds = 0;
     std::array<bool, 2> m_milestone{};
     std::array<std::string, 5> m_sounds;
+    std::array<std::string, 5> m_themeSounds;
     bool m_peeking = false;
     int m_hint = -1;
 };

@@ -4,7 +4,9 @@
 #include "tempprogdir.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -192,6 +194,39 @@ TEST(MessageBox, OpensOverTheShownWindowWhenItsParentIsHidden) {
     ASSERT_TRUE(boxAt.isValid());
     EXPECT_LE((boxAt.center() - puzzle.frameGeometry().center()).manhattanLength(), 4)
         << "box at " << boxAt.x() << "," << boxAt.y();
+}
+
+TEST(MessageBox, QtsOwnTextsReadInJapanese) {
+    const auto japanese = QtDialogs::installQtJapanese();
+    ASSERT_NE(japanese, nullptr) << "Qt's Japanese translations are not installed";
+    QtDialogs dialogs;
+    BoxSeen seen;
+    answerNextBox(Qt::Key_Escape, seen);
+    dialogs.messageBox(QStringLiteral("Give Up"), mb::YesNo | mb::Question, "Mavrin");
+    ASSERT_EQ(seen.buttons.size(), 2);
+    for (const QString& b : seen.buttons) EXPECT_TRUE(b.contains(QStringLiteral("はい")) || b.contains(QStringLiteral("いいえ"))) << b.toStdString();
+    QFileDialog open;
+    open.setOption(QFileDialog::DontUseNativeDialog);
+    auto* box = open.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Cancel"));
+    QCoreApplication::removeTranslator(japanese.get());
+}
+
+// Without a window manager nothing hands the focus back after a box: the program does.
+TEST(MessageBox, FocusGoesBackToTheWindowThatOpenedIt) {
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QtDialogs dialogs(&window);
+    BoxSeen seen;
+    answerNextBox(Qt::Key_Return, seen);
+    dialogs.messageBox(QStringLiteral("x"), mb::OKOnly, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
 }
 
 TEST(MessageBox, CarriageReturnsBreakLines) {

@@ -8,6 +8,8 @@
 #include "startface.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QMenu>
 #include <algorithm>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -59,6 +61,17 @@ TEST_F(Form1Fixture, MenuCaptionsAreTheProgramsOwn) {
     for (int i : {2, 6, 8, 12}) EXPECT_TRUE(f.oMenu(i)->isSeparator()) << i;
     const QStringList bar = {"操作(&E)", "環境設定(&O)", "ﾎﾞﾘｭｰﾑ(&S)", "ﾘｾｯﾄ(&R)"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(f.menu(i)->text(), bar[i]) << i;
+    // As the player sees the game menu: redo right after undo, the exit last.
+    QStringList shown;
+    for (QAction* a : f.menu(0)->menu()->actions()) shown << a->text();
+    EXPECT_EQ(shown, (QStringList{"ｽﾀｰﾄ(&S)", "Undo(&Z)", "やり直し(&Y)", "High Score(&H)", "", "同じ配置で再挑戦",
+                                  "配置番号で再挑戦...", "ヒント(&T)", "統計(&I)...", "", "終了(&X)"}));
+    EXPECT_TRUE(f.menu(0)->menu()->actions().back() == f.fMenu(4));
+    // The three sizes are one exclusive group.
+    QActionGroup* sizes = f.oMenu(3)->actionGroup();
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_TRUE(sizes->isExclusive());
+    EXPECT_EQ(sizes->actions(), (QList<QAction*>{f.oMenu(3), f.oMenu(4), f.oMenu(5)}));
 }
 
 struct GreetingCase {

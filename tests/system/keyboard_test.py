@@ -1,5 +1,6 @@
 # Keyboard-only play: after a deal the arrow keys walk the cursor from the bottom-left tile to
-# a group of one colour and Space removes it; the squares go from the screen.
+# a group of one colour and Space removes it; the squares go from the screen. A message box
+# answered on the way hands the keyboard back to the window (no window manager does it here).
 import os
 import sys
 
@@ -29,7 +30,16 @@ def test(binary):
         img, board, cells = h.wait_for_board(s, wid, rgb, "deal")
         target = group_cell(cells)
         h.check(target is not None, "no group on the dealt board")
-        s.focus(wid)
+        # GiveUp(&G) asks first; Escape answers No and the game goes on.
+        before = s.visible_windows(own=True)
+        s.menu(wid, "g")
+        box = h.wait_until("the Give Up question", lambda: sorted(s.visible_windows(own=True) - before), 20)[0]
+        s.focus(box)
+        s.key("Escape")
+        h.wait_until("the question to close", lambda: box not in s.visible_windows(own=True), 10, 0.05)
+        # No focus given by hand from here on: the keys reach the board only if the box gave it back.
+        h.wait_until("the keyboard focus back on the main window",
+                     lambda: s.xdotool("getwindowfocus", check_rc=False).stdout.strip() == str(wid), 10, 0.05)
         row, col = SIDE - 1, 0
         keys = ["Right"]   # the first key shows the cursor at the bottom-left tile
         tr, tc = divmod(target, SIDE)

@@ -54,6 +54,10 @@ std::string hintAbilityText(const std::string& pieceName) { return "ヒント：
 
 std::string hintNoMoveText() { return "ヒント： 手がありません"; }
 
+std::string hintTargetText() { return "ヒント： この枠と入れ替え"; }
+
+std::string hintNoTargetText() { return "ヒント： 色を入れ替えられる枠がありません"; }
+
 std::string previewText(std::size_t tiles, int32_t points)
 {
     return std::to_string(tiles) + " 枚 · " + std::to_string(points) + " 点";

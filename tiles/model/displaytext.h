@@ -26,6 +26,9 @@ std::string abilityRefusedNotice(int cost);
 std::string hintGroupText(std::size_t tiles);
 std::string hintAbilityText(const std::string& pieceName);
 std::string hintNoMoveText();
+// During a target choice: the framed square to exchange with, or why there is none.
+std::string hintTargetText();
+std::string hintNoTargetText();
 // The pointer's note on the group a double-click would remove.
 std::string previewText(std::size_t tiles, int32_t points);
 // The start button's note: the deal number, marked when the board was dealt again.

@@ -223,7 +223,7 @@ public:
     Search(const TileBoard& board, const ColorPalette& palette);
 
     std::vector<Candidate> removalMoves();
-    std::vector<Candidate> abilityMoves(int32_t score, bool borrowAvailable, bool anyExchange);
+    std::vector<Candidate> abilityMoves(int32_t score, bool borrowAvailable, bool anyExchange, int onlyActing = -1);
     void countColours(Position& p) const;
     // One more play-out from the move; score is the score before the move.
     void play(Candidate& m, int64_t score);
@@ -578,8 +578,8 @@ std::vector<Candidate> Search::removalMoves()
 
 // The abilities whose exchange adds most to the value of the groups, cost taken off; only
 // those that join something, unless anyExchange. Column bonuses can make an exchange pay
-// that joins little, so the cost does not rule one out here.
-std::vector<Candidate> Search::abilityMoves(int32_t score, bool borrowAvailable, bool anyExchange)
+// that joins little, so the cost does not rule one out here. onlyActing: that piece's alone.
+std::vector<Candidate> Search::abilityMoves(int32_t score, bool borrowAvailable, bool anyExchange, int onlyActing)
 {
     struct Swap {
         int64_t gain;
@@ -595,7 +595,8 @@ std::vector<Candidate> Search::abilityMoves(int32_t score, bool borrowAvailable,
     for (int p = 0; p < m_board.size(); ++p) {
         const TileCell& acting = m_board.cell(p);
         const int ps = slotOf[static_cast<std::size_t>(p)];
-        if (ps < 0 || acting.abilityUsed != 0 || abilityRefused(acting.pieceType, score, borrowAvailable))
+        if (ps < 0 || acting.abilityUsed != 0 || abilityRefused(acting.pieceType, score, borrowAvailable) ||
+            (onlyActing >= 0 && p != onlyActing))
             continue;
         const int cost = abilityCost(acting.pieceType);
         for (int q : abilityTargets(m_board, p)) {
@@ -630,33 +631,17 @@ std::vector<Candidate> Search::abilityMoves(int32_t score, bool borrowAvailable,
 
 } // namespace
 
-Hint findHint(const TileBoard& board, const ColorPalette& palette, int32_t score, bool borrowAvailable, int effort)
+namespace {
+
+// Plays the moves out and returns the best: sequential halving, every move gets one play-out,
+// then the better half goes on; the rest of the work is shared evenly between the rounds left
+// and, in each round, between the moves still in it. The same seeds for every move, so they
+// compare on equal terms. Among equals the earlier move wins.
+std::size_t bestMove(Search& search, std::vector<Candidate>& moves, int32_t score, int64_t workBudget,
+                     std::size_t end)
 {
-    if (board.side() <= 0 || board.size() != board.side() * board.side())
-        return {};
-    Search search(board, palette);
-    std::vector<Candidate> moves = search.removalMoves();
-    // A removal that leaves a lone tile makes the board stuck for good, while an exchange
-    // keeps the count of every colour: when every removal would do it, any exchange is a
-    // way out.
-    const bool removalsStick =
-        !moves.empty() && std::all_of(moves.begin(), moves.end(), [](const Candidate& m) { return m.stuck; });
-    const bool wayOut = removalsStick && !isStuck(board, palette);
-    for (Candidate& m : search.abilityMoves(score, borrowAvailable, wayOut))
-        moves.push_back(std::move(m));
-    if (std::any_of(moves.begin(), moves.end(), [](const Candidate& m) { return !m.stuck; }))
-        std::erase_if(moves, [](const Candidate& m) { return m.stuck; });
-    if (moves.empty())
-        return {};
-    const std::size_t removals = static_cast<std::size_t>(
-        std::count_if(moves.begin(), moves.end(), [](const Candidate& m) { return m.hint.kind == Hint::Remove; }));
     for (Candidate& m : moves)
         search.countColours(m.after);
-
-    // Sequential halving: every move gets one play-out, then the better half goes on; the
-    // rest of the work is shared evenly between the rounds left and, in each round, between
-    // the moves still in it. The same seeds for every move, so they compare on equal terms.
-    const int64_t workBudget = workAllowed(board.size()) * std::max(effort, 1);
     std::vector<std::size_t> alive(moves.size());
     for (std::size_t i = 0; i < alive.size(); ++i) {
         alive[i] = i;
@@ -678,29 +663,87 @@ Hint findHint(const TileBoard& board, const ColorPalette& palette, int32_t score
                 search.play(moves[i], score);
         }
     }
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < end; ++i) {
+        if (search.ahead(moves[i], moves[best]))
+            best = i;
+    }
+    return best;
+}
+
+// The hint of a move with what its line is expected to earn.
+Hint hintOf(const Search& search, const Candidate& move)
+{
+    Hint hint = move.hint;
+    hint.expectedGain = static_cast<int32_t>(std::clamp<int64_t>(
+        search.value(move), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return hint;
+}
+
+// Moves that leave the board stuck go while another is there.
+void dropStuckMoves(std::vector<Candidate>& moves)
+{
+    if (std::any_of(moves.begin(), moves.end(), [](const Candidate& m) { return !m.stuck; }))
+        std::erase_if(moves, [](const Candidate& m) { return m.stuck; });
+}
+
+bool wholeBoard(const TileBoard& board)
+{
+    return board.side() > 0 && board.size() == board.side() * board.side();
+}
+
+} // namespace
+
+Hint findHint(const TileBoard& board, const ColorPalette& palette, int32_t score, bool borrowAvailable, int effort)
+{
+    if (!wholeBoard(board))
+        return {};
+    Search search(board, palette);
+    std::vector<Candidate> moves = search.removalMoves();
+    // A removal that leaves a lone tile makes the board stuck for good, while an exchange
+    // keeps the count of every colour: when every removal would do it, any exchange is a
+    // way out.
+    const bool removalsStick =
+        !moves.empty() && std::all_of(moves.begin(), moves.end(), [](const Candidate& m) { return m.stuck; });
+    const bool wayOut = removalsStick && !isStuck(board, palette);
+    for (Candidate& m : search.abilityMoves(score, borrowAvailable, wayOut))
+        moves.push_back(std::move(m));
+    dropStuckMoves(moves);
+    if (moves.empty())
+        return {};
+    const std::size_t removals = static_cast<std::size_t>(
+        std::count_if(moves.begin(), moves.end(), [](const Candidate& m) { return m.hint.kind == Hint::Remove; }));
 
     // Removals come first, so an ability wins only when it is strictly ahead, cost included,
     // of the best move without it.
-    const auto bestOf = [&](std::size_t end) {
-        std::size_t best = 0;
-        for (std::size_t i = 1; i < end; ++i) {
-            if (search.ahead(moves[i], moves[best]))
-                best = i;
-        }
-        return best;
-    };
-    std::size_t best = bestOf(moves.size());
+    const int64_t workBudget = workAllowed(board.size()) * std::max(effort, 1);
+    std::size_t best = bestMove(search, moves, score, workBudget, moves.size());
     // An exchange that does not pay for itself is not worth proposing, unless it is the way
     // out of a stuck board.
     if (best >= removals && search.value(moves[best]) <= 0 && !wayOut) {
         if (removals == 0)
             return {};
-        best = bestOf(removals);
+        best = 0;
+        for (std::size_t i = 1; i < removals; ++i) {
+            if (search.ahead(moves[i], moves[best]))
+                best = i;
+        }
     }
-    Hint hint = moves[best].hint;
-    hint.expectedGain = static_cast<int32_t>(std::clamp<int64_t>(
-        search.value(moves[best]), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    return hint;
+    return hintOf(search, moves[best]);
+}
+
+Hint findTargetHint(const TileBoard& board, const ColorPalette& palette, int32_t score, int actingCell, int effort)
+{
+    if (!wholeBoard(board) || !board.contains(actingCell))
+        return {};
+    Search search(board, palette);
+    // The piece is picked: its cost was allowed then, so the borrow rule does not count here.
+    std::vector<Candidate> moves = search.abilityMoves(score, true, true, actingCell);
+    dropStuckMoves(moves);
+    if (moves.empty())
+        return {};
+    const int64_t workBudget = workAllowed(board.size()) * std::max(effort, 1);
+    return hintOf(search, moves[bestMove(search, moves, score, workBudget, moves.size())]);
 }
 
 } // namespace tiles

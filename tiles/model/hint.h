@@ -34,4 +34,10 @@ struct Hint {
 Hint findHint(const TileBoard& board, const ColorPalette& palette, int32_t score, bool borrowAvailable,
               int effort = 1);
 
+// While a picked piece waits for its target: the exchange of that piece the same search
+// finds best (an Ability hint), or None when no square it reaches holds a tile of another
+// colour. Paying or not, the player has chosen to use it; stuck boards are avoided as above.
+Hint findTargetHint(const TileBoard& board, const ColorPalette& palette, int32_t score, int actingCell,
+                    int effort = 1);
+
 } // namespace tiles

@@ -267,9 +267,41 @@ int TileGame::cursorStep(int from, int dRow, int dCol) const
 
 Hint TileGame::hint() const
 {
-    if (!m_running || !ready())
+    if (!m_running || busy())
         return {};
+    if (m_choice)
+        return findTargetHint(m_board, m_palette, m_score, m_choice->actingCell);
     return findHint(m_board, m_palette, m_score, mayBorrow());
+}
+
+TileGame::HintView TileGame::hintView() const
+{
+    HintView view;
+    if (!m_running || busy())
+        return view;
+    view.asked = true;
+    const Hint h = hint();
+    switch (h.kind) {
+    case Hint::Remove:
+        view.outline = h.group;
+        view.cursor = h.cell;
+        view.text = hintGroupText(h.group.size());
+        break;
+    case Hint::Ability:
+        view.outline = {h.cell, h.target};
+        if (m_choice) {
+            view.cursor = h.target;
+            view.text = hintTargetText();
+        } else {
+            view.cursor = h.cell;
+            view.text = hintAbilityText(m_pieceNames[static_cast<std::size_t>(m_board[h.cell].pieceType - 1)]);
+        }
+        break;
+    case Hint::None:
+        view.text = m_choice ? hintNoTargetText() : hintNoMoveText();
+        break;
+    }
+    return view;
 }
 
 void TileGame::giveUp()

@@ -203,9 +203,20 @@ public:
 
     // An ability may be paid on credit: the borrow item is ticked and enabled.
     bool mayBorrow() const { return m_borrowEnabled && m_options.borrow; }
-    // The move the search finds best now, under the same borrow rule as a pick; nothing
-    // unless a game runs with PlayState 0.
+    // The move the search finds best now, under the same borrow rule as a pick; while a piece
+    // waits for its target, the best target of that piece. Nothing unless a game runs and no
+    // deal or removal plays.
     Hint hint() const;
+    // The hint as the window shows it: the cells to outline, the cell the keyboard cursor
+    // goes to (the group, the acting piece, or during a choice the target), and what it says.
+    // Not asked (asked false) while the game does not take commands.
+    struct HintView {
+        bool asked = false;
+        std::vector<int> outline;
+        int cursor = -1;
+        std::string text;
+    };
+    HintView hintView() const;
 
     // Ends a pending target choice (PlayState -1 back to 0).
     void endTargetChoice();

@@ -122,6 +122,36 @@ TEST_F(Game, AMilestoneWithoutAFileCountsSilently) {
     EXPECT_TRUE(game.requestMove(1).effects.empty());
 }
 
+TEST_F(Game, AnEmptyMilestoneSlotPlaysTheProgramsOwnSound) {
+    // Four at home, then (on a board two moves from the end) three left; the player's file
+    // wins over the one that comes with the program.
+    const struct {
+        const char* player;
+        const char* theme;
+        const char* played;   // nothing when empty
+    } cases[] = {
+        {"", "theme/four.wav", "theme/four.wav"},
+        {"mine.wav", "theme/four.wav", "mine.wav"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        game.setSound(slide::FourHomeSound, c.player);
+        game.setThemeSound(slide::FourHomeSound, c.theme);
+        startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
+        const std::vector<Effect> effects = game.requestMove(1).effects;
+        if (*c.played == 0)
+            EXPECT_TRUE(effects.empty()) << c.player << "|" << c.theme;
+        else
+            EXPECT_EQ(effects, (std::vector<Effect>{play("", f::Sync), play(c.played, f::NoStop | f::Async)}))
+                << c.player << "|" << c.theme;
+    }
+    // Only the milestones have a sound of the program's own: start and completion keep theirs.
+    game.setSound(slide::StartSound, "");
+    game.setThemeSound(slide::StartSound, "theme/start.wav");
+    std::mt19937 rng(3);
+    EXPECT_EQ(game.startGame(rng), (std::vector<slide::SoundCall>{{slide::kSystemStart, f::Alias | f::Async}}));
+}
+
 TEST_F(Game, ThreeNotAtHomeReachedExactly) {
     game.setSound(slide::LastThreeSound, "last.wav");
     std::set<int> homes;

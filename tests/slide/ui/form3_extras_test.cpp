@@ -121,7 +121,7 @@ TEST_F(Form3Extras, HoldingSpaceShowsTheWholePictureWhileTheClockGoesOnAndMovesW
     EXPECT_TRUE(probe.messages.empty());
 }
 
-TEST_F(Form3Extras, HoldingTheMiddleButtonPeeksAndItsReleaseStillAsksAboutThePiece) {
+TEST_F(Form3Extras, HoldingTheMiddleButtonPeeksAndItsReleaseOnlyEndsThePeek) {
     Form3& w = startPuzzle();
     openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
     const QImage whole = boardPixels(w);
@@ -133,7 +133,10 @@ TEST_F(Form3Extras, HoldingTheMiddleButtonPeeksAndItsReleaseStillAsksAboutThePie
     QTest::mouseRelease(w.board(), Qt::MiddleButton, Qt::NoModifier, middleOf(k));
     EXPECT_FALSE(w.game().peeking());
     EXPECT_EQ(boardPixels(w), pieces);
-    // A release with another button than the left one tells whether the piece is at home.
+    // The release that ends the peek says nothing; a right click still tells whether the piece
+    // is at home.
+    EXPECT_TRUE(probe.messages.empty());
+    QTest::mouseClick(w.board(), Qt::RightButton, Qt::NoModifier, middleOf(k));
     ASSERT_EQ(probe.messages.size(), 1u);
     EXPECT_TRUE(probe.messages[0].text.startsWith(QStringLiteral("Index: %1").arg(k + 1)));
     EXPECT_EQ(w.game().board().moveCount(), 0);

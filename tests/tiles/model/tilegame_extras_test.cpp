@@ -1,6 +1,8 @@
 // The game object's additions for the player: redo, numbered deals, the group preview and the
-// keyboard cursor.
+// keyboard cursor, and the hint during a target choice.
+#include "boardcursor.h"
 #include "boardtext.h"
+#include "displaytext.h"
 #include "removal.h"
 #include "sizemode.h"
 #include "tilegame.h"
@@ -158,6 +160,86 @@ TEST_F(ExtrasGame, CursorStepsOverTheBoardAndAmongTheFramedTiles)
     // From a target, a step sideways goes to the nearest framed tile that way, not off the frames.
     const int step = game.cursorStep(mb.index(0, 5), 0, 1);
     EXPECT_TRUE(step == mb.index(0, 5) || game.targetChoice()->isTarget(step) || step == rook);
+}
+
+TEST_F(ExtrasGame, KeysAskForCommandsAtTheCursor)
+{
+    const TileBoard& b = game.board();
+    const int corner = b.index(10, 0);
+    using C = CursorCommand;
+    BoardCursor cursor;
+    EXPECT_EQ(cursor.shownCell(), -1);
+    // The first key only shows the cursor, whatever the key.
+    EXPECT_EQ(cursor.key(game, BoardKey::Act), C{});
+    EXPECT_EQ(cursor.shownCell(), corner);
+    EXPECT_EQ(cursor.key(game, BoardKey::Up), C{});
+    EXPECT_EQ(cursor.shownCell(), b.index(9, 0));
+    const struct {
+        BoardKey key;
+        C command;
+    } ready[] = {
+        {BoardKey::Act, {C::Remove, b.index(9, 0)}},
+        {BoardKey::Pick, {C::PressOther, b.index(9, 0)}},
+        {BoardKey::Cancel, {}},   // nothing to cancel
+    };
+    for (const auto& c : ready)
+        EXPECT_EQ(cursor.key(game, c.key), c.command) << static_cast<int>(c.key);
+
+    // During a choice: Act presses the target under the cursor, Cancel ends the choice of the
+    // acting piece wherever the cursor stands.
+    TileBoard& mb = game.boardForTest();
+    const int rook = mb.index(5, 5);
+    mb[rook].pieceType = 4;
+    mb[rook].abilityUsed = 0;
+    game.toggleBorrow();
+    ASSERT_EQ(game.pick(rook).result, PickOutcome::Picked);
+    cursor.showAt(rook);
+    EXPECT_EQ(cursor.key(game, BoardKey::Right), C{});
+    EXPECT_EQ(cursor.shownCell(), mb.index(5, 6));
+    EXPECT_EQ(cursor.key(game, BoardKey::Act), (C{C::PressLeft, mb.index(5, 6)}));
+    EXPECT_EQ(cursor.key(game, BoardKey::Cancel), (C{C::CancelChoice, rook}));
+
+    // No board on screen: no command, no cursor moved.
+    game.endTargetChoice();
+    game.giveUp();
+    EXPECT_EQ(cursor.key(game, BoardKey::Act), C{});
+    EXPECT_EQ(cursor.shownCell(), mb.index(5, 6));
+    cursor.hide();
+    EXPECT_EQ(cursor.shownCell(), -1);
+}
+
+TEST_F(ExtrasGame, HintDuringAChoiceProposesATargetOrSaysThereIsNone)
+{
+    // A rook in the middle of a dealt board reaches tiles of other colours: the hint is one of
+    // its exchanges, and the cursor goes to the target.
+    TileBoard& mb = game.boardForTest();
+    const int rook = mb.index(5, 5);
+    mb[rook].pieceType = 4;
+    mb[rook].abilityUsed = 0;
+    game.toggleBorrow();
+    ASSERT_EQ(game.pick(rook).result, PickOutcome::Picked);
+    const Hint hint = game.hint();
+    ASSERT_EQ(hint.kind, Hint::Ability);
+    EXPECT_EQ(hint.cell, rook);
+    EXPECT_TRUE(game.targetChoice()->isTarget(hint.target));
+    EXPECT_NE(game.board()[hint.target].color, game.board()[rook].color);
+    const TileGame::HintView view = game.hintView();
+    EXPECT_TRUE(view.asked);
+    EXPECT_EQ(view.cursor, hint.target);
+    EXPECT_EQ(view.outline, (std::vector<int>{rook, hint.target}));
+    EXPECT_EQ(view.text, hintTargetText());
+    game.endTargetChoice();
+
+    // Every square the rook reaches holds its own colour: nothing to exchange, said so.
+    const TileBoard rows = test::parseBoard({"RRR", "RRR", "RRB"});
+    TileBoard& small = game.boardForTest();
+    small = rows;
+    small[small.index(1, 1)].pieceType = 4;
+    small[small.index(1, 1)].abilityUsed = 0;
+    ASSERT_EQ(game.pick(small.index(1, 1)).result, PickOutcome::Picked);
+    EXPECT_EQ(game.hint().kind, Hint::None);
+    EXPECT_EQ(game.hintView().text, hintNoTargetText());
+    EXPECT_TRUE(game.hintView().outline.empty());
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "tilesmodel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <algorithm>
 #include <QtTest/QTest>
 
@@ -22,17 +24,21 @@ int groupCell(const tiles::TileBoard& b) {
 TEST_F(Form1Fixture, RedoTakesAgainWhatUndoTookBack) {
     Form1& f = start();
     dealNow();
-    EXPECT_FALSE(f.game().redoEnabled());
+    // Offered only when there is something to take again.
+    EXPECT_FALSE(f.extras().redo->isEnabled());
     f.Img1_DblClick(groupCell(f.game().board()));
+    EXPECT_FALSE(f.extras().redo->isEnabled());
     const tiles::TileBoard after = f.game().board();
     const int32_t score = f.game().score();
     f.fMenu(FMenuItem::Undo)->trigger();
     ASSERT_NE(f.game().board(), after);
+    EXPECT_TRUE(f.extras().redo->isEnabled());
     EXPECT_EQ(f.extras().redo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Y));
     f.extras().redo->trigger();
     EXPECT_EQ(f.game().board(), after);
     EXPECT_EQ(f.game().score(), score);
     EXPECT_EQ(shownCells(), after.occupiedCount());
+    EXPECT_FALSE(f.extras().redo->isEnabled());
 }
 
 TEST_F(Form1Fixture, ReplaysDealTheSameBoardUnranked) {
@@ -173,6 +179,61 @@ TEST_F(Form1Fixture, StatisticsFollowTheGames) {
     EXPECT_EQ(f.statistics().of(0).run, 0);
     // Kept in the statistics file, read again at the next start.
     EXPECT_TRUE(dir.read("Statistics.ini").contains("Games1=2"));
+}
+
+TEST_F(Form1Fixture, HintDuringAChoiceTakesTheCursorToATargetThatShowsOverTheFrames) {
+    Form1& f = start();
+    dealNow();
+    tiles::TileBoard& mb = f.game().boardForTest();
+    const int rook = mb.index(5, 5);
+    mb[rook].pieceType = 4;
+    mb[rook].abilityUsed = 0;
+    f.oMenu(OMenuItem::Borrow)->trigger();
+    f.Img1_MouseDown(rook, Qt::RightButton);
+    ASSERT_EQ(f.game().playState(), tiles::ChoosingTarget);
+    f.extras().hint->trigger();
+    const int target = f.cursorCell();
+    ASSERT_TRUE(f.game().targetChoice()->isTarget(target)) << target;
+    EXPECT_EQ(f.board()->outline(), (std::vector<int>{rook, target}));
+
+    // On the framed target: the red frame at the edge, inside it the cursor's black and white
+    // rings, whatever the tile's colour.
+    f.board()->setOutline({});
+    const QImage shot = f.board()->grab().toImage();
+    const QRect r = f.board()->cells()[target].rect;
+    const int inset = std::clamp(r.width() / 5, 4, 7);
+    const int x = r.center().x();
+    auto near = [&](int y, QColor want) {
+        const QColor got = shot.pixelColor(x, y);
+        return std::abs(got.red() - want.red()) < 40 && std::abs(got.green() - want.green()) < 40 &&
+               std::abs(got.blue() - want.blue()) < 40;
+    };
+    EXPECT_TRUE(near(r.top() + 1, QColor(255, 0, 0))) << shot.pixelColor(x, r.top() + 1).name().toStdString();
+    EXPECT_TRUE(near(r.top() + inset - 2, Qt::black)) << shot.pixelColor(x, r.top() + inset - 2).name().toStdString();
+    EXPECT_TRUE(near(r.top() + inset, Qt::white)) << shot.pixelColor(x, r.top() + inset).name().toStdString();
+    // Space takes the hinted target.
+    QTest::keyClick(f.board(), Qt::Key_Space);
+    EXPECT_EQ(f.game().playState(), tiles::Ready);
+    EXPECT_EQ(f.game().board()[rook].abilityUsed, 1);
+}
+
+TEST_F(Form1Fixture, TwoQuickRightPressesDuringAChoiceAreTwoPresses) {
+    Form1& f = start();
+    dealNow();
+    tiles::TileBoard& mb = f.game().boardForTest();
+    const int rook = mb.index(5, 5);
+    mb[rook].pieceType = 4;
+    mb[rook].abilityUsed = 0;
+    f.oMenu(OMenuItem::Borrow)->trigger();
+    f.Img1_MouseDown(rook, Qt::RightButton);
+    ASSERT_EQ(f.game().playState(), tiles::ChoosingTarget);
+    // The second press of a quick pair arrives as a double-click: it cancels like any press.
+    const QPoint at = f.board()->cells()[rook].rect.center();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, f.board()->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(f.board(), &twice);
+    EXPECT_EQ(f.game().playState(), tiles::Ready);
+    EXPECT_EQ(f.game().board()[rook].abilityUsed, 0);
 }
 
 }  // namespace
