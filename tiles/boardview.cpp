@@ -150,10 +150,10 @@ void BoardView::paintEvent(QPaintEvent*) {
     // inside it, just within a choice's frame, so it shows on every colour.
     for (const CellView& c : m_cells) {
         if (!c.cursor) continue;
-        const int inset = std::clamp(c.rect.width() / 5, 4, 7);
+        const int inset = std::clamp(c.rect.width() / 5, 5, 8);
         const QRect ring = c.rect.adjusted(inset, inset, -inset - 1, -inset - 1);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.drawRect(ring);
         p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.drawRect(ring);

@@ -201,7 +201,7 @@ TEST_F(Form1Fixture, HintDuringAChoiceTakesTheCursorToATargetThatShowsOverTheFra
     f.board()->setOutline({});
     const QImage shot = f.board()->grab().toImage();
     const QRect r = f.board()->cells()[target].rect;
-    const int inset = std::clamp(r.width() / 5, 4, 7);
+    const int inset = std::clamp(r.width() / 5, 5, 8);
     const int x = r.center().x();
     auto near = [&](int y, QColor want) {
         const QColor got = shot.pixelColor(x, y);
