@@ -12,7 +12,6 @@
 #include "tilesmodel.h"
 #include "twips.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -24,7 +23,7 @@ constexpr double kBoxBorderPx = 2;   // the sunken border of each digit box, per
 }  // namespace
 
 Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
-    : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this), m_paths(paths), m_statsFile(*platform.ini, paths.statsFile) {
+    : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this), m_paths(paths), m_res(platform, paths), m_statsFile(*platform.ini, paths.statsFile) {
     setObjectName("Form1");
     // A fixed size: a title bar with minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -33,8 +32,9 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     m_view = new BoardView(this);
     m_steps = new PacedSteps(this);
     setCentralWidget(m_view);
-    buildMenus();
-    buildExtraMenus();
+    m_menus.build(menuBar(), this, {[this](int i) { FMenu_Click(i); }, [this](int i) { OMenu_Click(i); },
+                                    [this](int i) { Menu_Click(i); }});
+    connectExtras();
 
     for (int i = 0; i < 2; ++i) {
         m_picture1[i] = new DigitBox(i == 0 ? 8 : 5, i == 0 ? Qt::white : Qt::black, m_view);
@@ -60,75 +60,16 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
 
 Form1::~Form1() = default;
 
-void Form1::buildMenus() {
-    QMenuBar* bar = menuBar();
-    m_gameMenu = bar->addMenu(QStringLiteral("操作(&E)"));
-    m_menu[0] = m_gameMenu->menuAction();
-    const char* fCaptions[5] = {"ｽﾀｰﾄ(&S)", "Undo(&Z)", "High Score(&H)", "-", "終了(&X)"};
-    for (int i = 0; i < 5; ++i) {
-        if (QString::fromUtf8(fCaptions[i]) == "-") {
-            m_fMenu[i] = m_gameMenu->addSeparator();
-            continue;
-        }
-        m_fMenu[i] = m_gameMenu->addAction(QString::fromUtf8(fCaptions[i]));
-        connect(m_fMenu[i], &QAction::triggered, this, [this, i] { FMenu_Click(i); });
-    }
-    fMenu(FMenuItem::Undo)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-
-    m_optionsMenu = bar->addMenu(QStringLiteral("環境設定(&O)"));
-    m_menu[1] = m_optionsMenu->menuAction();
-    const char* oCaptions[14] = {"ゲーム２", "mode &2", "-", "小(&S)", "中(&M)", "大(&L)", "-",
-                                 "前借り(&F)", "-", "処理(&C)", "表示色(&V)", "サウンド(&B)", "-",
-                                 "環境設定(&O)"};
-    for (int i = 0; i < 14; ++i) {
-        if (QString::fromUtf8(oCaptions[i]) == "-") {
-            m_oMenu[i] = m_optionsMenu->addSeparator();
-            continue;
-        }
-        m_oMenu[i] = m_optionsMenu->addAction(QString::fromUtf8(oCaptions[i]));
-        connect(m_oMenu[i], &QAction::triggered, this, [this, i] { OMenu_Click(i); });
-    }
-    // The three sizes are one choice and look like it; the handler still decides what is ticked.
-    auto* sizes = new QActionGroup(this);
-    sizes->setExclusive(true);
-    for (OMenuItem i : {OMenuItem::Small, OMenuItem::Medium, OMenuItem::Large}) sizes->addAction(oMenu(i));
-    for (OMenuItem i : {OMenuItem::Small, OMenuItem::Medium, OMenuItem::Large, OMenuItem::Borrow,
-                        OMenuItem::NameView, OMenuItem::Vivid, OMenuItem::Sound})
-        oMenu(i)->setCheckable(true);
-    oMenu(OMenuItem::Mode2)->setVisible(false);
-    oMenu(OMenuItem::Mode2)->setEnabled(false);
-    oMenu(OMenuItem::Settings)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-
-    m_menu[2] = bar->addAction(QStringLiteral("ﾎﾞﾘｭｰﾑ(&S)"));
-    connect(m_menu[2], &QAction::triggered, this, [this] { Menu_Click(2); });
-    m_menu[3] = bar->addAction(QStringLiteral("ﾘｾｯﾄ(&R)"));
-    connect(m_menu[3], &QAction::triggered, this, [this] { Menu_Click(3); });
-}
-
 QString Form1::idleTitle() const {
     return kTitle + QString::fromUtf8(tiles::sizeTag(m_game.options().sizeMode));
 }
 
 void Form1::Form_Paint() { m_view->update(); }
 
-void Form1::mirrorOptions() {
-    const tiles::TileOptions& o = m_game.options();
-    for (int s = 0; s <= 2; ++s) m_oMenu[static_cast<int>(OMenuItem::Small) + s]->setChecked(s == o.sizeMode);
-    oMenu(OMenuItem::Medium)->setEnabled(m_game.sizeEnabled(tiles::Medium));
-    oMenu(OMenuItem::Large)->setEnabled(m_game.sizeEnabled(tiles::Large));
-    oMenu(OMenuItem::Borrow)->setChecked(o.borrow);
-    oMenu(OMenuItem::Borrow)->setEnabled(m_game.borrowEnabled());
-    oMenu(OMenuItem::NameView)->setChecked(o.nameView);
-    oMenu(OMenuItem::Vivid)->setChecked(o.vivid);
-    oMenu(OMenuItem::Sound)->setChecked(o.sound);
-    m_extra.preview->setChecked(o.preview);
-    m_extra.symbols->setChecked(o.symbols);
-}
+void Form1::mirrorOptions() { m_menus.mirrorOptions(m_game); }
 
 void Form1::mirrorPhase() {
-    fMenu(FMenuItem::Start)->setText(m_game.running() ? QStringLiteral("GiveUp(&G)") : QStringLiteral("ｽﾀｰﾄ(&S)"));
-    fMenu(FMenuItem::Undo)->setEnabled(m_game.undoEnabled());
-    m_extra.redo->setEnabled(m_game.redoEnabled());
+    m_menus.mirrorPhase(m_game);
     m_image3[0]->setVisible(!m_game.boardShown());
     m_image3[1]->setVisible(m_game.boardShown());
     if (!m_game.clockRunning())

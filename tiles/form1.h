@@ -7,8 +7,8 @@
 #include "platform.h"
 #include "statistics.h"
 #include "statisticsfile.h"
-#include "resourcelookup.h"
 #include "tilegame.h"
+#include "tilemenus.h"
 #include "tileresources.h"
 #include "windowplacement.h"
 
@@ -23,15 +23,6 @@ class QTimer;
 class BoardView;
 class DigitBox;
 class StartFace;
-
-// The items of the game menu FMenu, the options menu OMenu and the menu bar Menu, by the
-// index numbers the settings and the program's handlers use.
-enum class FMenuItem : int { Start = 0, Undo = 1, HighScore = 2, Exit = 4 };
-enum class OMenuItem : int {
-    Game2 = 0, Mode2 = 1, Small = 3, Medium = 4, Large = 5, Borrow = 7, NameView = 9, Vivid = 10,
-    Sound = 11, Settings = 13,
-};
-enum class MenuItem : int { Game = 0, Options = 1, Volume = 2, Reset = 3 };
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -76,22 +67,13 @@ public:
     tiles::TileGame& game() { return m_game; }
     const TileResources& resources() const { return m_res; }
     const AppPaths& paths() const { return m_paths; }
-    QAction* fMenu(int i) const { return m_fMenu[i]; }
-    QAction* fMenu(FMenuItem i) const { return m_fMenu[static_cast<int>(i)]; }
-    QAction* oMenu(int i) const { return m_oMenu[i]; }
-    QAction* oMenu(OMenuItem i) const { return m_oMenu[static_cast<int>(i)]; }
-    QAction* menu(int i) const { return m_menu[i]; }
-    // Items after the designed ones: redo, the replays, hint, statistics; preview, symbols.
-    struct Extras {
-        QAction* redo = nullptr;
-        QAction* replay = nullptr;
-        QAction* replayNumber = nullptr;
-        QAction* hint = nullptr;
-        QAction* statistics = nullptr;
-        QAction* preview = nullptr;
-        QAction* symbols = nullptr;
-    };
-    const Extras& extras() const { return m_extra; }
+    QAction* fMenu(int i) const { return m_menus.fMenu(i); }
+    QAction* fMenu(FMenuItem i) const { return m_menus.fMenu(i); }
+    QAction* oMenu(int i) const { return m_menus.oMenu(i); }
+    QAction* oMenu(OMenuItem i) const { return m_menus.oMenu(i); }
+    QAction* menu(int i) const { return m_menus.menu(i); }
+    using Extras = TileMenus::Extras;
+    const Extras& extras() const { return m_menus.extras(); }
     int cursorCell() const { return m_cursor.shownCell(); }
     DigitBox* scoreBox() const { return m_picture1[0]; }
     DigitBox* timeBox() const { return m_picture1[1]; }
@@ -121,7 +103,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void buildMenus();
     void Form_Paint();
     QString idleTitle() const;
     void play(int soundSlot);
@@ -136,12 +117,11 @@ private:
     void dealShown(const QRect& cover, bool replay);
     // The fall and close-up of a removal are on screen: the board settles (cleared or stuck).
     void removalShown();
-    void buildExtraMenus();
+    // The added menu items and the board's keys, wired to their handlers.
+    void connectExtras();
     void showCursor();
     void clearPreview();
     void loadResources();
-    // The file system as the game's resource lookup sees it.
-    tiles::FileLookup fileLookup() const;
     tiles::PaletteReader paletteReader();
     void paletteSwitch();
     void showCell(const tiles::TileBoard& board, int i);
@@ -159,7 +139,7 @@ private:
     TileResources m_res;
     PacedSteps* m_steps = nullptr;
     bool m_quitting = false;
-    Extras m_extra;
+    TileMenus m_menus;
     StatisticsFile m_statsFile;
     // Stores the statistics when the game has changed them; a file found damaged is left as it is.
     void statisticsChanged();
@@ -172,11 +152,6 @@ private:
     double m_image3Left = 0, m_image3Width = 540;
     double m_boardTop = 0;
 
-    std::array<QAction*, 4> m_menu{};
-    std::array<QAction*, 5> m_fMenu{};
-    std::array<QAction*, 14> m_oMenu{};
-    QMenu* m_gameMenu = nullptr;
-    QMenu* m_optionsMenu = nullptr;
 
     BoardView* m_view = nullptr;
     std::array<DigitBox*, 2> m_picture1{};

@@ -15,47 +15,28 @@
 #include <QMenuBar>
 #include <QToolTip>
 
-void Form1::buildExtraMenus() {
-    // Redo right after Undo; the replays, hint and statistics after High Score; the exit last.
-    m_extra.redo = new QAction(QStringLiteral("やり直し(&Y)"), this);
-    m_gameMenu->insertAction(fMenu(FMenuItem::HighScore), m_extra.redo);
-    m_extra.redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-    connect(m_extra.redo, &QAction::triggered, this, &Form1::redo);
-    for (int i : {3, 4}) m_gameMenu->removeAction(m_fMenu[i]);
-    m_gameMenu->addSeparator();
-    m_extra.replay = m_gameMenu->addAction(QStringLiteral("同じ配置で再挑戦"));
-    connect(m_extra.replay, &QAction::triggered, this, &Form1::replaySame);
-    m_extra.replayNumber = m_gameMenu->addAction(QStringLiteral("配置番号で再挑戦..."));
-    connect(m_extra.replayNumber, &QAction::triggered, this, &Form1::replayByNumber);
-    m_extra.hint = m_gameMenu->addAction(QStringLiteral("ヒント(&T)"));
-    m_extra.hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    connect(m_extra.hint, &QAction::triggered, this, &Form1::showHint);
-    m_extra.statistics = m_gameMenu->addAction(QStringLiteral("統計(&I)..."));
-    connect(m_extra.statistics, &QAction::triggered, this,
-            [this] {
-                // The window may reset the figures (and store them): the game follows them from there.
-                tiles::Statistics stats = m_game.statistics();
-                StatsForm::showModal(stats, m_statsFile, *m_p.dialogs, this);
-                m_game.setStatistics(stats);
-            });
-    for (int i : {3, 4}) m_gameMenu->addAction(m_fMenu[i]);
-
-    m_optionsMenu->addSeparator();
-    m_extra.preview = m_optionsMenu->addAction(QStringLiteral("グループ表示(&P)"));
-    m_extra.preview->setCheckable(true);
-    connect(m_extra.preview, &QAction::triggered, this, [this] {
+void Form1::connectExtras() {
+    const Extras& x = m_menus.extras();
+    connect(x.redo, &QAction::triggered, this, &Form1::redo);
+    connect(x.replay, &QAction::triggered, this, &Form1::replaySame);
+    connect(x.replayNumber, &QAction::triggered, this, &Form1::replayByNumber);
+    connect(x.hint, &QAction::triggered, this, &Form1::showHint);
+    connect(x.statistics, &QAction::triggered, this, [this] {
+        // The window may reset the figures (and store them): the game follows them from there.
+        tiles::Statistics stats = m_game.statistics();
+        StatsForm::showModal(stats, m_statsFile, *m_p.dialogs, this);
+        m_game.setStatistics(stats);
+    });
+    connect(x.preview, &QAction::triggered, this, [this] {
         m_game.togglePreview();
         clearPreview();
         mirrorOptions();
     });
-    m_extra.symbols = m_optionsMenu->addAction(QStringLiteral("記号表示(&K)"));
-    m_extra.symbols->setCheckable(true);
-    connect(m_extra.symbols, &QAction::triggered, this, [this] {
+    connect(x.symbols, &QAction::triggered, this, [this] {
         m_game.toggleSymbols();
         showBoard(m_game.board());
         mirrorOptions();
     });
-
     connect(m_view, &BoardView::keyPressed, this, &Form1::keyPlay);
     connect(m_view, &BoardView::pointerLeft, this, &Form1::clearPreview);
 }

@@ -34,56 +34,17 @@ void Form1::play(int soundSlot) {
     if (m_game.options().sound && !file.isEmpty()) m_p.sound->play(file, snd::ASYNC | snd::NOWAIT);
 }
 
-tiles::FileLookup Form1::fileLookup() const {
-    tiles::FileLookup files;
-    files.exists = [](const std::string& path) { return F_Exists(QString::fromStdString(path)) != 0; };
-    files.search = [this](const std::string& name) {
-        return searchFile(QString::fromStdString(name), m_paths.progDir).toStdString();
-    };
-    // There is no Windows folder here, so no Media folder either.
-    return files;
-}
-
 void Form1::loadResources() {
-    const QString& ini = m_paths.cfgIni;
-    auto read = [&](const QString& section, const QString& key) {
-        return ReadIniText(*m_p.ini, section, key, "", 519, ini);
-    };
-    const tiles::FileLookup files = fileLookup();
-    for (int slot = 0; slot < tiles::SoundSlotCount; ++slot)
-        m_res.soundFiles[slot] = QString::fromStdString(
-            tiles::soundFile(read("Sound", QString::fromStdString(tiles::soundKey(slot))).toStdString(), files));
-
-    // The piece pictures are decoded no larger than the cells they are stretched over (in
-    // device pixels), the cells of this deal as deal() sizes them: a picture file of any size
-    // costs no more than a cell's worth of memory.
+    // The piece pictures are decoded no larger than the cells of this deal as deal() sizes them.
     const Twips tw(*m_p.screen);
     const double cellH =
         tiles::cellHeightTw(WorkArea(*m_p.screen)[5], m_place.frameHeightTw(), m_barHeight, m_game.options().sizeMode);
     const QSize cellPx = tw.sizePx(tiles::cellWidthTw(cellH, tw.tppX(), tw.tppY()), cellH) * devicePixelRatioF();
-
-    std::vector<std::string> names(7);
-    for (int t = 1; t <= 7; ++t) {
-        names[t - 1] = read("Icon", QString("Icon_%1").arg(t)).toStdString();
-        for (int j = 1; j <= 2; ++j) {
-            const QString v = read("Icon", QString("Icon_%1%2").arg(t).arg(j));
-            if (v.isEmpty() || !anyFileMatches(v)) continue;
-            if (auto img = m_p.pictures->load(v, cellPx)) {
-                const int k = (t - 1) * 2 + j - 1;
-                m_res.imgDef[k] = *img;
-                m_res.pictureFromFile[k] = true;
-            }
-        }
-    }
-    m_game.setPieceNames(std::move(names));
+    m_game.setPieceNames(m_res.load(cellPx));
 }
 
 tiles::PaletteReader Form1::paletteReader() {
-    // The set follows the colour option at the moment of reading: a switch reads both.
-    return [this](int i) {
-        const QString section = m_game.options().vivid ? "Color2" : "Color1";
-        return ReadIniText(*m_p.ini, section, QString("%1C").arg(i + 1), "", 519, m_paths.cfgIni).toStdString();
-    };
+    return m_res.paletteReader([this] { return m_game.options().vivid; });
 }
 
 void Form1::showCell(const tiles::TileBoard& board, int i) {
@@ -149,12 +110,8 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     m_view->setCellFont(cellFont);
 
     // Our own piece pictures, drawn sharp at the cell size.
-    const QSize cellPx = tw.sizePx(cellW, cellH);
     const qreal dpr = devicePixelRatioF();
-    for (int k = 0; k < 14; ++k) {
-        if (m_res.pictureFromFile[k]) continue;
-        m_res.imgDef[k] = renderAssetImage(pieceAssetName(k / 2 + 1, k % 2 == 1), cellPx * dpr);
-    }
+    m_res.drawOwnPieces(tw.sizePx(cellW, cellH) * dpr);
 
     // Deal the model, then lay out the views of its cells.
     // Each deal has a number, so that the same board can be dealt again.
@@ -190,16 +147,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     const int boardTopPx = tw.yPx(m_boardTop);
     const QRect bgRect(0, boardTopPx, m_view->width(), m_view->height() - boardTopPx);
     m_view->setCover(bgRect, true);
-    const QString bgKey = ReadIniText(*m_p.ini, "Bmp", "Bmp_1", "", 519, m_paths.cfgIni);
-    const QString bgFile = QString::fromStdString(tiles::backgroundFile(bgKey.toStdString(), fileLookup()));
-    std::optional<QImage> bg;
-    if (!bgFile.isEmpty() && F_Exists(bgFile) != 0) bg = m_p.pictures->load(bgFile, bgRect.size() * dpr);
-    if (!bg) {
-        // No usable picture: one of the two start-button faces, drawn at the board's size.
-        const int face = std::uniform_int_distribution<int>(0, 1)(*m_p.rng);
-        bg = renderAssetImage(face == 0 ? "start_idle" : "start_running", bgRect.size() * dpr);
-    }
-    m_res.imgDef[14] = *bg;
+    m_res.loadBackground(bgRect.size() * dpr);
     m_view->paintBackground(m_res.imgDef[14], bgRect);
 
     // Reveal the cells one by one over the cover, each drawn before the next; then the game runs.
