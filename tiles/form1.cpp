@@ -5,6 +5,7 @@
 #include "boardview.h"
 #include "dialogs.h"
 #include "digitbox.h"
+#include "tiletopbar.h"
 #include "launcher.h"
 #include "pacedsteps.h"
 #include "screen.h"
@@ -19,7 +20,6 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Mavrin V3.0");
-constexpr double kBoxBorderPx = 2;   // the sunken border of each digit box, per side
 }  // namespace
 
 Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
@@ -36,14 +36,8 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
                                     [this](int i) { Menu_Click(i); }});
     connectExtras();
 
-    for (int i = 0; i < 2; ++i) {
-        m_picture1[i] = new DigitBox(i == 0 ? 8 : 5, i == 0 ? Qt::white : Qt::black, m_view);
-        m_picture1[i]->setObjectName(i == 0 ? "Picture1_0" : "Picture1_1");
-        m_image3[i] = new StartFace(i, m_view);
-        m_image3[i]->setObjectName(i == 0 ? "Image3_0" : "Image3_1");
-        connect(m_image3[i], &StartFace::pressed, this, &Form1::Image3_MouseDown);
-    }
-    m_image3[1]->hide();
+    m_bar = std::make_unique<TileTopBar>(m_view);
+    for (int i = 0; i < 2; ++i) connect(m_bar->face(i), &StartFace::pressed, this, &Form1::Image3_MouseDown);
 
     m_timer1_0 = new QTimer(this);
     m_timer1_0->setInterval(1000);
@@ -60,6 +54,12 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
 
 Form1::~Form1() = default;
 
+DigitBox* Form1::scoreBox() const { return m_bar->scoreBox(); }
+DigitBox* Form1::timeBox() const { return m_bar->timeBox(); }
+StartFace* Form1::startFace(int i) const { return m_bar->face(i); }
+const std::array<QPixmap, 11>& Form1::digitPictures() const { return m_bar->digitPictures(); }
+const QPixmap& Form1::facePicture(int i) const { return m_bar->facePicture(i); }
+
 QString Form1::idleTitle() const {
     return kTitle + QString::fromUtf8(tiles::sizeTag(m_game.options().sizeMode));
 }
@@ -70,8 +70,7 @@ void Form1::mirrorOptions() { m_menus.mirrorOptions(m_game); }
 
 void Form1::mirrorPhase() {
     m_menus.mirrorPhase(m_game);
-    m_image3[0]->setVisible(!m_game.boardShown());
-    m_image3[1]->setVisible(m_game.boardShown());
+    m_bar->showRunning(m_game.boardShown());
     if (!m_game.clockRunning())
         m_timer1_0->stop();
     else if (!m_timer1_0->isActive())
@@ -80,53 +79,19 @@ void Form1::mirrorPhase() {
 
 void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting) {
     const Twips tw(*m_p.screen);
-    const double tpx = tw.tppX(), tpy = tw.tppY();
-
-    // Top bar, first pass: both boxes as high as the start button, 3 pixels down.
-    m_pic0Top = 3 * tpy;
-    Form_Paint();
-    const double digitH = m_barHeight - 2 * kBoxBorderPx * tpy;
-    const double digitW = digitH / 4 * 3;
-    const QSize digitPx = tw.sizePx(digitW, digitH);
-    const qreal dpr = devicePixelRatioF();
-    for (int d = 0; d <= 10; ++d) m_imgNo[d] = renderAsset(digitAssetName(d), digitPx, dpr);
-    const QSize facePx = tw.sizePx(m_image3Width, m_barHeight);
-    m_facePix[0] = renderAsset("start_idle", facePx, dpr);
-    m_facePix[1] = renderAsset("start_running", facePx, dpr);
-    for (int i = 0; i < 2; ++i) {
-        m_picture1[i]->setGlyphs(&m_imgNo);
-        m_picture1[i]->setCellSize(digitPx);
-        m_image3[i]->setPixmap(m_facePix[i]);
-    }
-
+    m_bar->layOut(tw, m_place, devicePixelRatioF());
     m_game.setOptions(options);
     m_game.setStatistics(m_statsFile.load());
-
-    // Score display: eight digits showing 0, then the box fitted round them.
-    m_pic0Left = 0;
-    m_pic0Width = 2 * kBoxBorderPx * tpx + 8 * digitW + 10;
-    m_picture1[0]->showAll(0);
-
-    // Start button between the boxes, time display of five digits after it.
-    m_image3Left = m_pic0Left + m_pic0Width;
-    m_picture1[1]->showAll(0);
-    m_pic1Left = m_image3Left + m_image3Width;
-    m_pic1Width = 2 * kBoxBorderPx * tpx + 5 * digitW + 10;
-    m_place.place(m_picture1[0], m_pic0Left, m_pic0Top, m_pic0Width, m_barHeight);
-    m_place.place(m_image3[0], m_image3Left, m_pic0Top, m_image3Width, m_barHeight);
-    m_place.place(m_image3[1], m_image3Left, m_pic0Top, m_image3Width, m_barHeight);
-    m_place.place(m_picture1[1], m_pic1Left, m_pic0Top, m_pic1Width, m_barHeight);
-
     // The board starts 10 twips below the bar.
-    m_boardTop = m_pic0Top + m_barHeight + 10;
-    m_place.setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
+    m_boardTop = m_bar->bottom() + 10;
+    m_place.setInnerSizeTw(m_bar->width(), m_bar->bottom());
 
     Giveup();
     setWindowTitle(windowTitle() + " - " + greeting + " -");
 
     // Centred on the screen; narrow screens cannot show the larger boards.
     move(tw.centredOnScreen(frameGeometry().size()));
-    m_game.limitSizes(m_p.screen->widthTw() / tpx);
+    m_game.limitSizes(m_p.screen->widthTw() / tw.tppX());
     mirrorOptions();
 }
 
@@ -135,7 +100,7 @@ void Form1::Giveup() {
     statisticsChanged();
     showChoice();
     mirrorPhase();
-    m_place.setInnerSizeTw(m_pic1Left + m_pic1Width, m_pic0Top + m_barHeight);
+    m_place.setInnerSizeTw(m_bar->width(), m_bar->bottom());
     Score();
     Tim_Pic();
     mirrorOptions();
@@ -143,17 +108,16 @@ void Form1::Giveup() {
     Form_Paint();
 }
 
-void Form1::Score() { m_picture1[0]->showText(QString::fromStdString(tiles::scoreText(m_game.score()))); }
+void Form1::Score() { m_bar->showScore(QString::fromStdString(tiles::scoreText(m_game.score()))); }
 
-void Form1::Tim_Pic() { m_picture1[1]->showText(QString::fromStdString(tiles::timeText(m_game.seconds()))); }
+void Form1::Tim_Pic() { m_bar->showTime(QString::fromStdString(tiles::timeText(m_game.seconds()))); }
 
 void Form1::Timer1_Timer(int index) {
     if (index == 0) {
         if (m_game.tick()) Tim_Pic();
         return;
     }
-    m_image3[0]->setEnabled(true);
-    m_image3[1]->setEnabled(true);
+    m_bar->setStartEnabled(true);
     if (m_timer1_1) {
         m_timer1_1->deleteLater();
         m_timer1_1 = nullptr;

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -23,6 +24,7 @@ class QTimer;
 class BoardView;
 class DigitBox;
 class StartFace;
+class TileTopBar;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
@@ -75,14 +77,14 @@ public:
     using Extras = TileMenus::Extras;
     const Extras& extras() const { return m_menus.extras(); }
     int cursorCell() const { return m_cursor.shownCell(); }
-    DigitBox* scoreBox() const { return m_picture1[0]; }
-    DigitBox* timeBox() const { return m_picture1[1]; }
-    StartFace* startFace(int i) const { return m_image3[i]; }
+    DigitBox* scoreBox() const;
+    DigitBox* timeBox() const;
+    StartFace* startFace(int i) const;
     BoardView* board() const { return m_view; }
     QTimer* timer1(int i) const { return i == 0 ? m_timer1_0 : m_timer1_1; }
     QTimer* timer2() const { return m_timer2; }
-    const std::array<QPixmap, 11>& digitPictures() const { return m_imgNo; }
-    const QPixmap& facePicture(int i) const { return m_facePix[i]; }
+    const std::array<QPixmap, 11>& digitPictures() const;
+    const QPixmap& facePicture(int i) const;
     // The steps of a deal or a removal being drawn; a test may have them played at once.
     PacedSteps& steps() const { return *m_steps; }
 
@@ -145,19 +147,11 @@ private:
     void statisticsChanged();
     tiles::BoardCursor m_cursor;
 
-    // Top bar geometry in twips.
-    double m_barHeight = 540;
-    double m_pic0Left = 0, m_pic0Top = 0, m_pic0Width = 0;
-    double m_pic1Left = 0, m_pic1Width = 0;
-    double m_image3Left = 0, m_image3Width = 540;
-    double m_boardTop = 0;
+    std::unique_ptr<TileTopBar> m_bar;
+    double m_boardTop = 0;   // in twips
 
 
     BoardView* m_view = nullptr;
-    std::array<DigitBox*, 2> m_picture1{};
-    std::array<StartFace*, 2> m_image3{};
-    std::array<QPixmap, 11> m_imgNo;
-    std::array<QPixmap, 2> m_facePix;
     QTimer* m_timer1_0 = nullptr;
     QTimer* m_timer1_1 = nullptr;
     QTimer* m_timer2 = nullptr;

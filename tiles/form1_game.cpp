@@ -12,6 +12,7 @@
 #include "sound.h"
 #include "pacedsteps.h"
 #include "startface.h"
+#include "tiletopbar.h"
 #include "tilesmodel.h"
 #include "twips.h"
 
@@ -38,7 +39,7 @@ void Form1::loadResources() {
     // The piece pictures are decoded no larger than the cells of this deal as deal() sizes them.
     const Twips tw(*m_p.screen);
     const double cellH =
-        tiles::cellHeightTw(WorkArea(*m_p.screen)[5], m_place.frameHeightTw(), m_barHeight, m_game.options().sizeMode);
+        tiles::cellHeightTw(WorkArea(*m_p.screen)[5], m_place.frameHeightTw(), m_bar->height(), m_game.options().sizeMode);
     const QSize cellPx = tw.sizePx(tiles::cellWidthTw(cellH, tw.tppX(), tw.tppY()), cellH) * devicePixelRatioF();
     m_game.setPieceNames(m_res.load(cellPx));
 }
@@ -77,8 +78,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     // Clear the old painting and freeze the start button.
     m_view->clearBackground();
     Form_Paint();
-    m_image3[0]->setEnabled(false);
-    m_image3[1]->setEnabled(false);
+    m_bar->setStartEnabled(false);
     m_game.beginDeal();
     mirrorPhase();
 
@@ -90,7 +90,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     // Cells as large as the work area allows, square on the screen.
     const auto wa = WorkArea(*m_p.screen);
     const double frameH = m_place.frameHeightTw();
-    const double cellH = tiles::cellHeightTw(wa[5], frameH, m_barHeight, sizeMode);
+    const double cellH = tiles::cellHeightTw(wa[5], frameH, m_bar->height(), sizeMode);
     const double cellW = tiles::cellWidthTw(cellH, tpx, tpy);
 
     loadResources();
@@ -134,10 +134,10 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     in.frameHeightTw = frameH;
     in.workAreaTopTw = wa[1];
     in.screenWidthTw = m_p.screen->widthTw();
-    in.scoreBarTopTw = m_pic0Top;
-    in.scoreBarHeightTw = m_barHeight;
-    in.timeBarLeftTw = m_pic1Left;
-    in.timeBarWidthTw = m_pic1Width;
+    in.scoreBarTopTw = m_bar->top();
+    in.scoreBarHeightTw = m_bar->height();
+    in.timeBarLeftTw = m_bar->timeLeft();
+    in.timeBarWidthTw = m_bar->timeWidth();
     const tiles::WindowGeometry geo = tiles::windowGeometry(in);
     m_place.setInnerSizeTw(geo.width - in.frameWidthTw, geo.height - frameH);
     move(tw.xPx(geo.left), tw.yPx(geo.top));
@@ -178,7 +178,7 @@ void Form1::dealShown(const QRect& cover, bool replay) {
     }
     m_timer1_1->start(3000);
     const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), replay));
-    for (StartFace* face : m_image3) face->setToolTip(tip);
+    for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
     QApplication::restoreOverrideCursor();
 }
