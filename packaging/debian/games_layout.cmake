@@ -1,0 +1,15 @@
+# Run by CPack between staging the install and packing it: Debian keeps games in /usr/games, so
+# the program moves from bin/ to games/. Its modules (../lib/mavrin) and theme (../share/mavrin)
+# are found from either folder.
+set(prefix "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+if(NOT EXISTS "${prefix}/bin/mavrin")
+  message(FATAL_ERROR "no bin/mavrin in the staged install ${prefix}")
+endif()
+file(MAKE_DIRECTORY "${prefix}/games")
+file(RENAME "${prefix}/bin/mavrin" "${prefix}/games/mavrin")
+# Anything else in bin/ would be a command of its own, with no manual page.
+file(GLOB left "${prefix}/bin/*")
+if(left)
+  message(FATAL_ERROR "bin/ holds more than the program: ${left}")
+endif()
+file(REMOVE_RECURSE "${prefix}/bin")
