@@ -9,7 +9,7 @@ pkgs=(
   fonts-noto-cjk fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils openbox
   pulseaudio pulseaudio-utils sox python3
-  desktop-file-utils dpkg-dev file
+  desktop-file-utils dpkg-dev file fontconfig
   libasan8 libubsan1 libxcb1-dev
 )
 # make fuzz needs clang with its libFuzzer and sanitizer runtimes as well.
