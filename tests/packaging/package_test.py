@@ -10,6 +10,7 @@ import hashlib
 import os
 import re
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -108,6 +109,15 @@ def check_layout(root, source):
     check(meta.findtext("id") + ".metainfo.xml" == "mavrin.metainfo.xml", "the metainfo file is not named by its id")
     check([e.text for e in meta.findall("launchable[@type='desktop-id']")] == ["mavrin.desktop"],
           "the metainfo does not launch the menu entry mavrin.desktop")
+    # Its screenshot is one of ours, kept with the packaging, at the size the entry gives.
+    for image in meta.findall("screenshots/screenshot/image"):
+        shot = os.path.join(source, "packaging", "screenshots", os.path.basename(image.text))
+        check(os.path.isfile(shot), "the screenshot %s is not in packaging/screenshots" % image.text)
+        with open(shot, "rb") as f:
+            head = f.read(24)
+        check(head[:8] == b"\x89PNG\r\n\x1a\n", "%s is not a PNG" % shot)
+        check(struct.unpack(">II", head[16:24]) == (int(image.get("width")), int(image.get("height"))),
+              "%s is not %sx%s" % (shot, image.get("width"), image.get("height")))
     with gzip.open(os.path.join(root, "usr/share/man/man6/mavrin.6.gz"), "rt", encoding="utf-8") as f:
         check(re.search(r"^\.TH MAVRIN 6 ", f.read(), re.M), "the manual page is not mavrin(6)")
 
