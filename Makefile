@@ -3,7 +3,7 @@
 BUILD ?= build
 TESTS ?= build-test
 PREFIX ?= /usr/local
-.PHONY: setup build run test bench fuzz clean install
+.PHONY: setup build run test bench fuzz clean install deb
 
 setup:
 	@bash scripts/setup.sh
@@ -31,6 +31,11 @@ test: setup $(TESTS)/build.ninja
 # and the default theme under $(DESTDIR)$(PREFIX).
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# make deb: a Debian package of the release tree, build/mavrin_<version>_<arch>.deb, checked by
+# lintian, appstreamcli and man; the tools are installed on the first run.
+deb: build
+	@bash scripts/deb.sh "$(BUILD)"
 
 bench: build
 	$(BUILD)/bench/mavrin_bench

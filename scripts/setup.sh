@@ -9,11 +9,13 @@ pkgs=(
   fonts-noto-cjk fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils openbox
   pulseaudio pulseaudio-utils sox python3
-  desktop-file-utils
+  desktop-file-utils dpkg-dev file fontconfig
   libasan8 libubsan1 libxcb1-dev
 )
 # make fuzz needs clang with its libFuzzer and sanitizer runtimes as well.
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-14-dev); fi
+# make deb checks the package, its software-centre entry and its manual page.
+if [ "${1:-}" = "--deb" ]; then pkgs+=(lintian appstream man-db groff-base gzip binutils); fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
