@@ -73,7 +73,8 @@ Form3::Form3(const Platform& platform, QWidget* parent)
     m_numFont = QFont(QStringLiteral("Times New Roman"), 18, QFont::Bold, true);
     m_client = new EtchedArea(this);
     setCentralWidget(m_client);
-    buildMenus();
+    m_menus.build(menuBar(), this, {[this](int i) { FMenu_Click(i); }, [this](int i) { FSMenu_Click(i); },
+                                    [this](int i) { OMenu_Click(i); }, [this](int i) { TMenu_Click(i); }});
 
     m_label1 = new QLabel(QString::number(m_game.zoomPercent()), m_client);
     m_label1->setObjectName("Label1");
@@ -120,42 +121,10 @@ Form3::Form3(const Platform& platform, QWidget* parent)
     m_timer2->setInterval(100);
     m_timer2->setSingleShot(true);
     connect(m_timer2, &QTimer::timeout, this, &Form3::Timer2_Timer);
-    buildExtraMenus();
+    connectExtras();
 }
 
 Form3::~Form3() = default;
-
-void Form3::buildMenus() {
-    QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-    m_tMenu[0] = file->menuAction();
-    m_fMenu[0] = file->addAction(QStringLiteral("開く(&O)"));
-    m_fMenu[1] = file->addSeparator();
-    QMenu* sound = file->addMenu(QStringLiteral("ｻｳﾝﾄﾞ"));
-    m_fMenu[2] = sound->menuAction();
-    m_fMenu[3] = file->addSeparator();
-    m_fMenu[4] = file->addAction(QStringLiteral("終了(&X)"));
-    for (int i : {0, 4}) connect(m_fMenu[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { FMenu_Click(i); });
-    const char* soundCaptions[5] = {"移動", "ｽﾀｰﾄ", "ｽﾀｰﾄ_5", "ﾗｽﾄ_5", "完成"};
-    for (int i = 0; i < 5; ++i) {
-        m_fsMenu[static_cast<std::size_t>(i)] = sound->addAction(QString::fromUtf8(soundCaptions[i]));
-        connect(m_fsMenu[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { FSMenu_Click(i); });
-    }
-    m_fsMenu[0]->setVisible(false);
-
-    QMenu* options = bar->addMenu(QStringLiteral("環境設定(&O)"));
-    m_tMenu[1] = options->menuAction();
-    m_oMenu[0] = options->addAction(QStringLiteral("ゲーム１"));
-    m_oMenu[1] = options->addSeparator();
-    for (int i = 2; i <= 5; ++i) {
-        m_oMenu[static_cast<std::size_t>(i)] = options->addAction(QStringLiteral("&%1 * %1").arg(i + 2));
-        m_oMenu[static_cast<std::size_t>(i)]->setCheckable(true);
-    }
-    for (int i : {0, 2, 3, 4, 5}) connect(m_oMenu[static_cast<std::size_t>(i)], &QAction::triggered, this, [this, i] { OMenu_Click(i); });
-
-    m_tMenu[2] = bar->addAction(QStringLiteral("ﾎﾞﾘｭｰﾑ(&S)"));
-    connect(m_tMenu[2], &QAction::triggered, this, [this] { TMenu_Click(2); });
-}
 
 // ---------------------------------------------------------------- geometry
 
@@ -231,7 +200,7 @@ void Form3::Form_Load() {
 }
 
 void Form3::mirrorSize() {
-    for (int i = 2; i <= 5; ++i) m_oMenu[static_cast<std::size_t>(i)]->setChecked(i == m_game.side() - 2);
+    m_menus.markSide(m_game.side());
 }
 
 void Form3::setFace(int i) {

@@ -3,6 +3,7 @@
 
 #include "platform.h"
 #include "puzzlegame.h"
+#include "puzzlemenus.h"
 #include "windowplacement.h"
 
 #include <QFont>
@@ -23,11 +24,6 @@ class DigitBox;
 class HintSearch;
 class PuzzleView;
 class StartFace;
-
-// Menu items by the index numbers the handlers use.
-enum class P3FMenu : int { Open = 0, Sound = 2, Exit = 4 };
-enum class P3OMenu : int { Game1 = 0, Size4 = 2, Size5 = 3, Size6 = 4, Size7 = 5 };
-enum class P3TMenu : int { File = 0, Options = 1, Volume = 2 };
 
 class Form3 : public QMainWindow {
     Q_OBJECT
@@ -75,10 +71,10 @@ public:
     StartFace* image3() const { return m_image3; }
     DigitBox* timeBox() const { return m_picture1; }
     PuzzleView* board() const { return m_picture4; }
-    QAction* fMenu(int i) const { return m_fMenu[static_cast<std::size_t>(i)]; }
-    QAction* fsMenu(int i) const { return m_fsMenu[static_cast<std::size_t>(i)]; }
-    QAction* oMenu(int i) const { return m_oMenu[static_cast<std::size_t>(i)]; }
-    QAction* tMenu(int i) const { return m_tMenu[static_cast<std::size_t>(i)]; }
+    QAction* fMenu(int i) const { return m_menus.fMenu(i); }
+    QAction* fsMenu(int i) const { return m_menus.fsMenu(i); }
+    QAction* oMenu(int i) const { return m_menus.oMenu(i); }
+    QAction* tMenu(int i) const { return m_menus.tMenu(i); }
     QTimer* timer1() const { return m_timer1; }
     QTimer* timer2() const { return m_timer2; }
     const QPixmap& facePicture(int i) const { return m_facePix[static_cast<std::size_t>(i)]; }
@@ -89,7 +85,7 @@ public:
 
     // Beyond the designed menus: "ヒント" (Ctrl+H) marks the piece to move next; holding the
     // middle button on the board or the space bar shows the whole picture.
-    QAction* hintAction() const { return m_hintAction; }
+    QAction* hintAction() const { return m_menus.hint(); }
     HintSearch* hintSearch() const { return m_hintSearch; }
     void showHint();
     void peek(bool on);
@@ -107,7 +103,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    void buildMenus();
     void mirrorSize();
     void setFace(int i);
     void windowFit();
@@ -124,7 +119,8 @@ private:
     std::optional<QString> askFile(const std::string& filter, const QString& initialName);
     QString setting(const QString& key, const QString& fallback = QString()) const;
     void save(const QString& key, const QString& value);
-    void buildExtraMenus();
+    // The hint item wired to its search.
+    void connectExtras();
     void hintFound(int position);
     // Mirrors the game's hint and peek on the board after a move, a start or an end.
     void dropHintAndPeek();
@@ -154,14 +150,10 @@ private:
     PuzzleView* m_picture4 = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;
-    std::array<QAction*, 3> m_tMenu{};
-    std::array<QAction*, 5> m_fMenu{};
-    std::array<QAction*, 5> m_fsMenu{};
-    std::array<QAction*, 6> m_oMenu{};
+    PuzzleMenus m_menus;
     std::array<QPixmap, 11> m_imgNo;
     std::array<QPixmap, 2> m_facePix;
     int m_faceShown = 0;
     QFont m_numFont;
-    QAction* m_hintAction = nullptr;
     HintSearch* m_hintSearch = nullptr;
 };

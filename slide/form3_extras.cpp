@@ -9,19 +9,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-void Form3::buildExtraMenus() {
-    // After every designed item of the settings menu, so their places and index numbers stay
-    // as they are; the menu bar keeps its three items and its one row over the narrow window.
-    QMenu* options = m_tMenu[static_cast<std::size_t>(P3TMenu::Options)]->menu();
-    options->addSeparator();
-    options->setToolTipsVisible(true);
-    m_hintAction = options->addAction(QStringLiteral("ヒント"));
-    m_hintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    m_hintAction->setToolTip(QStringLiteral("次に動かすピースを枠で示します (Ctrl+H)。\n"
-                                            "スペースキーかマウスの中ボタンを押している間は完成図を表示します。"));
-    m_hintAction->setStatusTip(m_hintAction->toolTip());
-    connect(m_hintAction, &QAction::triggered, this, &Form3::showHint);
-
+void Form3::connectExtras() {
+    connect(m_menus.hint(), &QAction::triggered, this, &Form3::showHint);
     m_hintSearch = new HintSearch(this);
     connect(m_hintSearch, &HintSearch::found, this, &Form3::hintFound);
 }

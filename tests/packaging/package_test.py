@@ -160,11 +160,15 @@ def check_depends(root, depends):
     for name in ("libwmf", "libQt6Multimedia"):
         check(any(os.path.basename(lib).startswith(name) for lib in linked), "no module links %s" % name)
 
-    # What is loaded without being linked: Qt's SVG picture reader, the fonts libwmf draws text
-    # with (from the folder it names), and a Japanese font.
+    # What is loaded without being linked: Qt's SVG picture reader, Qt's Japanese texts, the
+    # fonts libwmf draws text with (from the folder it names), and a Japanese font.
     svg = glob.glob("/usr/lib/*/qt6/plugins/imageformats/libqsvg.so")
     check(svg, "Qt's SVG reader is not on this system (scripts/setup.sh installs it)")
     check(owners(svg[0]) & names, "the package does not depend on Qt's SVG reader (%s)" % sorted(owners(svg[0])))
+    # Qt's own texts in Japanese.
+    qm = glob.glob("/usr/share/qt6/translations/qtbase_ja.qm")
+    check(qm, "Qt's Japanese translations are not on this system (scripts/setup.sh installs them)")
+    check(owners(qm[0]) & names, "the package does not depend on Qt's Japanese translations (%s)" % sorted(owners(qm[0])))
     wmf = [lib for lib in linked if os.path.basename(lib).startswith("libwmf-")][0]
     with open(os.path.realpath(wmf), "rb") as f:
         data = f.read()
