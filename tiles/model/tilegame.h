@@ -247,6 +247,18 @@ public:
     // True once after each change of the statistics: the window stores them then.
     bool takeStatisticsChanged() { return std::exchange(m_statsChanged, false); }
 
+    // A game in progress as text for its saved file: the board with its pieces and spent
+    // abilities, palette, size, score, clock, phase (a pending target choice), borrow state,
+    // the undo and redo histories, the deal number and whether it is a replay. Only a running
+    // game that takes commands (no deal or removal playing) has one; empty otherwise.
+    std::string savedText() const;
+    // The game the text describes, taken whole: the board is on screen, the clock goes on from
+    // the saved second (stopped if a stuck board had stopped it). False, with this game as it
+    // was, for a text that is damaged, cut short, of another format or out of range anywhere,
+    // or of a size this screen cannot show. The options other than the size, the piece names
+    // and the statistics stay as they are; no game is counted as started.
+    bool restoreSaved(std::string_view text);
+
     // For tests and benchmarks that lay out a board of their own.
     TileBoard& boardForTest() { return m_board; }
     UndoHistory& historyForTest() { return m_history; }

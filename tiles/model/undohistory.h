@@ -47,6 +47,8 @@ public:
     std::size_t size() const { return m_snapshots.size(); }
     // The newest snapshot, removed from the history; nothing when the history is empty.
     std::optional<Snapshot> pop();
+    // Oldest first, as they were pushed.
+    const std::vector<Snapshot>& snapshots() const { return m_snapshots; }
 
 private:
     std::vector<Snapshot> m_snapshots;
