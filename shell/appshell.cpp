@@ -82,6 +82,7 @@ void AppShell::start() {
         showForm3Centred();
     } else {
         m_form1->show();
+        m_form1->offerSavedGame();
     }
 }
 
@@ -105,6 +106,7 @@ void AppShell::switchToPuzzle() { showForm3Centred(); }
 void AppShell::switchToTiles() {
     m_puzzleShown = false;
     m_form1->show();
+    m_form1->offerSavedGame();
 }
 
 void AppShell::boardCleared(const tiles::ClearedBoard& result) {

@@ -45,6 +45,8 @@ AppPaths pathsFor(const QString& progDir) {
     p.sharedIni = p.progDir + "QelWin32.ini";
     p.scoreDat = p.progDir + QString::fromLatin1(scores::kScoreFileName);
     p.statsFile = userDataFolder() + "Statistics.ini";
+    p.tileSave = userDataFolder() + "TileGame.sav";
+    p.puzzleSave = userDataFolder() + "Puzzle.sav";
     return p;
 }
 

@@ -23,7 +23,7 @@ const QString kTitle = QStringLiteral("Mavrin V3.0");
 }  // namespace
 
 Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
-    : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this), m_paths(paths), m_res(platform, paths), m_statsFile(*platform.ini, paths.statsFile) {
+    : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this), m_paths(paths), m_res(platform, paths), m_statsFile(*platform.ini, paths.statsFile), m_saved(paths.tileSave) {
     setObjectName("Form1");
     // A fixed size: a title bar with minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -68,7 +68,13 @@ void Form1::Form_Paint() { m_view->update(); }
 
 void Form1::mirrorOptions() { m_menus.mirrorOptions(m_game); }
 
+void Form1::keepGame() {
+    // The game of the last run stays on disk until it has been offered (or a new deal replaces it).
+    if (m_keeping) m_saved.keep(m_game.savedText());
+}
+
 void Form1::mirrorPhase() {
+    keepGame();
     m_menus.mirrorPhase(m_game);
     m_bar->showRunning(m_game.boardShown());
     if (!m_game.clockRunning())
@@ -215,6 +221,7 @@ void Form1::closeEvent(QCloseEvent* e) {
     if (!m_quitting) {
         m_quitting = true;
         m_timer1_0->stop();
+        keepGame();   // with the clock as it stands
         emit queryUnload();
     }
     e->accept();

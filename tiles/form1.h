@@ -5,6 +5,7 @@
 #include "boardcursor.h"
 #include "pacedsteps.h"
 #include "platform.h"
+#include "savedgamefile.h"
 #include "statistics.h"
 #include "statisticsfile.h"
 #include "tilegame.h"
@@ -15,6 +16,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,6 +57,12 @@ public:
     // choice, exchanges), the context-menu key or Shift+Space picks, Escape cancels.
     void keyPlay(int key, Qt::KeyboardModifiers modifiers);
     void redo();
+    // A game kept from the last run: asks whether to continue it; Yes shows it as it was left,
+    // No discards it; one that cannot be read is discarded with a word.
+    void offerSavedGame();
+    // Takes the saved game's text as the game on screen; false, with nothing changed, when the
+    // text is no game this window can show.
+    bool continueSaved(const std::string& text);
     // Deals the board of the current game again (not ranked).
     void replaySame();
     // Asks for a deal number and deals that board (not ranked).
@@ -115,6 +123,11 @@ private:
 
     // The colour-tile game.
     void deal(std::optional<uint32_t> number = std::nullopt, bool replay = false);
+    // Sizes the cells, the window and the background for the game's size and returns the
+    // background's rectangle; fillBoard puts the board into the game once the settings are read.
+    QRect layOutBoard(const std::function<void()>& fillBoard);
+    // The game in progress kept on disk (nothing when no game runs).
+    void keepGame();
     // The last cell of a deal is on screen: the game starts.
     void dealShown(const QRect& cover, bool replay);
     // The fall and close-up of a removal are on screen: the board settles (cleared or stuck).
@@ -143,6 +156,8 @@ private:
     bool m_quitting = false;
     TileMenus m_menus;
     StatisticsFile m_statsFile;
+    SavedGameFile m_saved;
+    bool m_keeping = false;
     // Stores the statistics when the game has changed them; a file found damaged is left as it is.
     void statisticsChanged();
     tiles::BoardCursor m_cursor;

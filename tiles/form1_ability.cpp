@@ -34,6 +34,7 @@ void Form1::Img1_MouseDown(int index, Qt::MouseButton button) {
 }
 
 void Form1::showChoice() {
+    keepGame();   // a choice opened or closed, an exchange made
     const auto& choice = m_game.targetChoice();
     const tiles::TileBoard& board = m_game.board();
     std::vector<CellView>& views = m_view->cells();

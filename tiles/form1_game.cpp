@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "digitbox.h"
 #include "files.h"
+#include "savedgamefile.h"
 #include "inifile.h"
 #include "pictures.h"
 #include "screen.h"
@@ -67,13 +68,12 @@ void Form1::showBoard(const tiles::TileBoard& board) {
 
 void Form1::deal(std::optional<uint32_t> number, bool replay) {
     if (!m_game.canDeal()) return;
+    m_keeping = true;
     clearPreview();
     // The hourglass stays up until the last cell is shown.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The deal's pictures share one decoding budget; beyond it a picture falls back to ours.
     const PictureLoader::Batch pictureBatch(*m_p.pictures);
-    const Twips tw(*m_p.screen);
-    const double tpx = tw.tppX(), tpy = tw.tppY();
 
     // Clear the old painting and freeze the start button.
     m_view->clearBackground();
@@ -81,11 +81,34 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     m_bar->setStartEnabled(false);
     m_game.beginDeal();
     mirrorPhase();
-
-    const int sizeMode = m_game.options().sizeMode;
-    const int side = tiles::sideOf(sizeMode);
     m_view->cells().clear();
     m_view->update();
+
+    // Each deal has a number, so that the same board can be dealt again.
+    const QRect cover = layOutBoard([this, number, replay] {
+        m_game.loadPalette(paletteReader());
+        m_game.deal(number ? *number : static_cast<uint32_t>((*m_p.rng)()), replay);
+    });
+    showBoard(m_game.board());
+    for (CellView& v : m_view->cells()) v.shown = v.pictureShown = false;   // hidden until the reveal
+    m_view->setCover(cover, true);
+
+    // Reveal the cells one by one over the cover, each drawn before the next; then the game runs.
+    const int cells = m_game.board().size();
+    std::vector<PacedSteps::Step> steps;
+    steps.push_back([this, cells] {
+        for (int i = 0; i < std::min(cells, 2); ++i) showCell(m_game.board(), i);
+    });
+    for (int i = 2; i < cells; ++i) steps.push_back([this, i] { showCell(m_game.board(), i); });
+    steps.push_back([this, cover, replay] { dealShown(cover, replay); });
+    m_steps->play(std::move(steps));
+}
+
+QRect Form1::layOutBoard(const std::function<void()>& fillBoard) {
+    const Twips tw(*m_p.screen);
+    const double tpx = tw.tppX(), tpy = tw.tppY();
+    const int sizeMode = m_game.options().sizeMode;
+    const int side = tiles::sideOf(sizeMode);
 
     // Cells as large as the work area allows, square on the screen.
     const auto wa = WorkArea(*m_p.screen);
@@ -94,7 +117,7 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     const double cellW = tiles::cellWidthTw(cellH, tpx, tpy);
 
     loadResources();
-    m_game.loadPalette(paletteReader());
+    fillBoard();
 
     // The squares' font: the largest that keeps the sample within the cell.
     const bool two = tiles::useTwoCharSample(m_game.pieceNames());
@@ -113,17 +136,12 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     const qreal dpr = devicePixelRatioF();
     m_res.drawOwnPieces(tw.sizePx(cellW, cellH) * dpr);
 
-    // Deal the model, then lay out the views of its cells.
-    // Each deal has a number, so that the same board can be dealt again.
-    m_game.deal(number ? *number : static_cast<uint32_t>((*m_p.rng)()), replay);
     std::vector<CellView>& views = m_view->cells();
     views.assign(static_cast<size_t>(side * side), CellView{});
     for (int i = 0; i < side * side; ++i) {
         const int r = i / side, c = i % side;
         views[i].rect = tw.rectPx(c * cellW, m_boardTop + r * cellH, cellW, cellH);
     }
-    showBoard(m_game.board());
-    for (CellView& v : views) v.shown = v.pictureShown = false;   // hidden until the reveal
 
     // Size and place the window over the board.
     tiles::WindowGeometryInput in;
@@ -143,22 +161,48 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     move(tw.xPx(geo.left), tw.yPx(geo.top));
     Form_Paint();
 
-    // The background behind the board, and the cover the cells appear over.
+    // The background behind the board.
     const int boardTopPx = tw.yPx(m_boardTop);
     const QRect bgRect(0, boardTopPx, m_view->width(), m_view->height() - boardTopPx);
-    m_view->setCover(bgRect, true);
     m_res.loadBackground(bgRect.size() * dpr);
     m_view->paintBackground(m_res.imgDef[14], bgRect);
+    return bgRect;
+}
 
-    // Reveal the cells one by one over the cover, each drawn before the next; then the game runs.
-    const int cells = side * side;
-    std::vector<PacedSteps::Step> steps;
-    steps.push_back([this, cells] {
-        for (int i = 0; i < std::min(cells, 2); ++i) showCell(m_game.board(), i);
-    });
-    for (int i = 2; i < cells; ++i) steps.push_back([this, i] { showCell(m_game.board(), i); });
-    steps.push_back([this, bgRect, replay] { dealShown(bgRect, replay); });
-    m_steps->play(std::move(steps));
+bool Form1::continueSaved(const std::string& text) {
+    // The game is taken whole or not at all; the window follows the game it got.
+    if (!m_game.canDeal() || !m_game.restoreSaved(text)) return false;
+    const PictureLoader::Batch pictureBatch(*m_p.pictures);
+    m_view->clearBackground();
+    m_view->cells().clear();
+    layOutBoard([] {});
+    showBoard(m_game.board());
+    showChoice();
+    Score();
+    Tim_Pic();
+    mirrorPhase();
+    mirrorOptions();
+    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), m_game.replayed()));
+    for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
+    m_cursor.hide();
+    return true;
+}
+
+void Form1::offerSavedGame() {
+    // From here on the file follows the game on screen.
+    m_keeping = true;
+    const SavedGameFile::Contents saved = m_saved.read();
+    if (saved.state == SavedGameFile::Contents::None || !m_game.canDeal()) return;
+    if (saved.state == SavedGameFile::Contents::Text &&
+        m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameOffer()), mb::YesNo | mb::Question, "Mavrin") ==
+            mb::No) {
+        m_saved.remove();
+        return;
+    }
+    if (saved.state == SavedGameFile::Contents::Text && continueSaved(saved.text)) return;
+    // Damaged, cut short, foreign or of a size this screen cannot show: never half restored.
+    m_saved.remove();
+    m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameDiscarded()), mb::OKOnly | mb::Exclamation, "Mavrin");
 }
 
 void Form1::dealShown(const QRect& cover, bool replay) {

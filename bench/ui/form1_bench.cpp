@@ -61,6 +61,16 @@ struct PlayerFolder {
         }
         dir.write("Mavrin.ini", settings);
     }
+
+    // The program's files in this folder, never the player's own; keepGame: the game in
+    // progress is kept on disk after every move, as the program does.
+    AppPaths paths(bool keepGame = true) const {
+        AppPaths a = pathsFor(dir.path());
+        a.statsFile = dir.file("Statistics.ini");
+        a.tileSave = keepGame ? dir.file("TileGame.sav") : QString();
+        a.puzzleSave = dir.file("Puzzle.sav");
+        return a;
+    }
 };
 
 // A deal or a removal is drawn a step per turn of the event loop: the figure runs until the
@@ -76,9 +86,9 @@ struct LargeBoardWindow {
     std::unique_ptr<AppShell> shell;
     Form1* form = nullptr;
 
-    LargeBoardWindow() {
+    explicit LargeBoardWindow(bool keepGame = true) {
         folder.dir.write("QelWin32.ini", "[Mavrin]\r\nO_Mode=2\r\n");
-        shell = std::make_unique<AppShell>(folder.p, pathsFor(folder.dir.path()));
+        shell = std::make_unique<AppShell>(folder.p, folder.paths(keepGame));
         shell->start();
         form = &shell->form1();
         form->Image3_MouseDown(0, Qt::LeftButton);
@@ -110,9 +120,10 @@ void doubleClick(benchmark::State& state, int columnsOfOne, int clicked) {
     }
 }
 
-// A pair: two tiles fall into place, nothing closes up.
+// A pair: two tiles fall into place, nothing closes up. Arg 1: the game is kept on disk after
+// the move, as the program does; 0: not kept, for the cost of keeping it.
 void BM_DoubleClickPair(benchmark::State& state) {
-    LargeBoardWindow w;
+    LargeBoardWindow w(state.range(0) != 0);
     Form1& f = *w.form;
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,7 +146,7 @@ void BM_DoubleClickFourColumns(benchmark::State& state) { doubleClick(state, 4, 
 void BM_StartUp(benchmark::State& state) {
     PlayerFolder folder(static_cast<int>(state.range(0)), 0);
     for (auto _ : state) {
-        AppShell shell(folder.p, pathsFor(folder.dir.path()));
+        AppShell shell(folder.p, folder.paths());
         shell.start();
         benchmark::DoNotOptimize(&shell);
         state.PauseTiming();
@@ -149,7 +160,7 @@ void BM_StartUp(benchmark::State& state) {
 void deal(benchmark::State& state, int padBytes, int pictureSide, bool firstDeal, bool large = false) {
     PlayerFolder folder(padBytes, pictureSide);
     if (large) folder.dir.write("QelWin32.ini", "[Mavrin]\r\nConfig=Mavrin.ini\r\nO_Mode=2\r\n");
-    AppShell shell(folder.p, pathsFor(folder.dir.path()));
+    AppShell shell(folder.p, folder.paths());
     shell.start();
     Form1& f = shell.form1();
     for (auto _ : state) {
@@ -177,7 +188,7 @@ BENCHMARK(BM_DealSmallFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealLargeSettingsIni)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DealHugePicturesFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DealHugePicturesAgain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DoubleClickPair)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoubleClickPair)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubleClickFourColumns)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -68,4 +68,8 @@ std::string dealNumberTip(uint32_t dealNumber, bool replayed)
     return "配置番号 " + std::to_string(dealNumber) + (replayed ? "（再挑戦）" : "");
 }
 
+std::string savedGameOffer() { return "前回のゲームが途中で残っています。\r続きから遊びますか？"; }
+
+std::string savedGameDiscarded() { return "前回のゲームは読み取れなかったため破棄しました。"; }
+
 } // namespace tiles

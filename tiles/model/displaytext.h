@@ -34,4 +34,9 @@ std::string previewText(std::size_t tiles, int32_t points);
 // The start button's note: the deal number, marked when the board was dealt again.
 std::string dealNumberTip(uint32_t dealNumber, bool replayed);
 
+// A game kept from the last run: the question whether to continue it, and the word said when
+// it could not be read and was discarded.
+std::string savedGameOffer();
+std::string savedGameDiscarded();
+
 } // namespace tiles

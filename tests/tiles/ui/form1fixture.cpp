@@ -9,7 +9,10 @@
 Form1Fixture::Form1Fixture()
     : platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()},
       paths(pathsFor(dir.path())) {
-    paths.statsFile = dir.file("Statistics.ini");   // never the player's own
+    // Never the player's own files.
+    paths.statsFile = dir.file("Statistics.ini");
+    paths.tileSave = dir.file("TileGame.sav");
+    paths.puzzleSave = dir.file("Puzzle.sav");
 }
 
 Form1Fixture::~Form1Fixture() {

@@ -1,0 +1,120 @@
+// A colour-tile game in progress survives the end of the program: kept after every move,
+// offered at the next start, continued as it was left; nothing is offered once it is over.
+#include "form1fixture.h"
+
+#include "boardview.h"
+#include "displaytext.h"
+#include "form2.h"
+#include "removal.h"
+#include "startface.h"
+
+#include <QAction>
+#include <QFile>
+
+namespace {
+
+int groupCell(const tiles::TileBoard& b) {
+    for (int i = 0; i < b.size(); ++i)
+        if (b[i].occupied && tiles::findGroup(b, i).size() >= 2) return i;
+    return -1;
+}
+
+class SavedGame : public Form1Fixture {
+protected:
+    // Starts the program again, as the player does, answering the offer with answer.
+    Form1& restart(int answer) {
+        shell.reset();
+        dialogs.messages.clear();
+        dialogs.answerBox(answer);
+        return start();
+    }
+    bool offered() const {
+        for (const auto& m : dialogs.messages)
+            if (m.text == QString::fromStdString(tiles::savedGameOffer())) return true;
+        return false;
+    }
+    bool kept() const { return QFile::exists(paths.tileSave); }
+};
+
+TEST_F(SavedGame, LeftRunningItIsOfferedAndContinuedAsItWas) {
+    Form1& f = start();
+    dealNow();
+    f.Img1_DblClick(groupCell(f.game().board()));
+    for (int k = 0; k < 3; ++k) f.Timer1_Timer(0);
+    const tiles::TileBoard board = f.game().board();
+    const int32_t score = f.game().score();
+    const uint32_t number = f.game().dealNumber();
+    ASSERT_EQ(f.game().seconds(), 3);
+    f.fMenu(FMenuItem::Exit)->trigger();   // the program ends with the game running
+    ASSERT_TRUE(kept());
+
+    Form1& again = restart(mb::Yes);
+    ASSERT_TRUE(offered());
+    EXPECT_EQ(dialogs.messages.front().style, mb::YesNo | mb::Question);
+    EXPECT_TRUE(again.game().running());
+    EXPECT_EQ(again.game().board(), board);
+    EXPECT_EQ(again.game().score(), score);
+    EXPECT_EQ(again.game().seconds(), 3);   // the clock goes on from where it stopped
+    EXPECT_TRUE(again.timer1(0)->isActive());
+    EXPECT_EQ(again.game().dealNumber(), number);
+    EXPECT_EQ(shownCells(), board.occupiedCount());
+    EXPECT_TRUE(again.startFace(1)->isVisible());
+    EXPECT_TRUE(again.fMenu(FMenuItem::Undo)->isEnabled());
+    // Its moves can be taken back as before.
+    again.fMenu(FMenuItem::Undo)->trigger();
+    EXPECT_EQ(again.game().score(), 0);
+
+    // Given up, nothing is left to continue.
+    dialogs.answerBox(mb::Yes);
+    again.FMenu_Click(0);
+    EXPECT_FALSE(kept());
+    restart(mb::Yes);
+    EXPECT_FALSE(offered());
+}
+
+TEST_F(SavedGame, NoDiscardsIt) {
+    start();
+    dealNow();
+    ASSERT_TRUE(kept());
+    Form1& again = restart(mb::No);
+    EXPECT_TRUE(offered());
+    EXPECT_FALSE(kept());
+    EXPECT_FALSE(again.game().running());
+    EXPECT_TRUE(again.startFace(0)->isVisible());
+}
+
+TEST_F(SavedGame, ACutShortOrOversizedFileIsDiscardedWithAWord) {
+    start();
+    dealNow();
+    const QByteArray whole = dir.read("TileGame.sav");
+    ASSERT_FALSE(whole.isEmpty());
+    const QByteArray damaged[] = {whole.left(whole.size() / 2), QByteArray(5 * 1024 * 1024, 'x')};
+    for (const QByteArray& bytes : damaged) {
+        dir.write("TileGame.sav", bytes);
+        dir.write("Other.txt", "left alone");
+        Form1& again = restart(mb::Yes);
+        EXPECT_FALSE(again.game().running());
+        EXPECT_FALSE(kept());
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().text, QString::fromStdString(tiles::savedGameDiscarded()));
+        EXPECT_EQ(dir.read("Other.txt"), "left alone");
+    }
+}
+
+TEST_F(SavedGame, AClearedBoardLeavesNothing) {
+    writeSettings(onePalette(255));
+    // Tables no result can enter: the view opens, not the entry form that waits for a name.
+    QByteArray dat = "[Score1]\r\n";
+    for (int r = 1; r <= 5; ++r) dat += "No" + QByteArray::number(r) + "=2147483647,,Best\r\n";
+    dat += "[Time1]\r\n";
+    for (int r = 1; r <= 5; ++r) dat += "No" + QByteArray::number(r) + "=0,,Fast\r\n";
+    dir.write("Mavrin.dat", dat);
+    Form1& f = start();
+    dealNow();
+    ASSERT_TRUE(kept());
+    f.Img1_DblClick(0);
+    EXPECT_FALSE(kept());
+    if (Form2* w = shell->highScoreWindow()) w->close();
+}
+
+}  // namespace
