@@ -287,6 +287,7 @@ void Form3::StartGame() {
     // The shuffled pieces are cut and shown at once: the board behind them is black.
     PicMove_E();
     dropHintAndPeek();
+    seekPar();
     mirrorGame();
     play(sounds);
 }
@@ -294,6 +295,7 @@ void Form3::StartGame() {
 void Form3::GameClear() {
     m_game.gameClear();
     dropHintAndPeek();
+    seekPar();
     if (pictureLoaded()) wholePicture();
     mirrorGame();
 }
@@ -451,6 +453,7 @@ void Form3::closeStored() {
 void Form3::closeEvent(QCloseEvent* e) {
     m_timer1->stop();
     m_timer2->stop();
+    m_parSearch->cancel();
     // The shell stores this window's keys with all the others in one replace of the shared file.
     if (!m_storedByShell) emit closedByPlayer();
     e->accept();
