@@ -6,6 +6,7 @@
 #include "digitbox.h"
 #include "files.h"
 #include "launcher.h"
+#include "parsearch.h"
 #include "piecepictures.h"
 #include "picturefile.h"
 #include "pictures.h"

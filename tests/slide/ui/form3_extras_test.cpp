@@ -231,13 +231,13 @@ TEST_F(Form3Extras, AMoveOrAnEndDropsAHintStillBeingSearched) {
 class Form3Par : public Form3Extras {
 protected:
     static constexpr int kSearchMs = 60000;
-    // Walks the blank back the way the shuffle took it: the picture is complete. The moves made.
-    int walkBack(Form3& w, const std::vector<int>& walk) {
-        for (std::size_t i = walk.size() - 1; i > 0; --i) {
-            EXPECT_TRUE(w.game().running());
+    // Walks the blank back the way the shuffle took it until the picture is complete (the walk
+    // may pass the whole picture on its way). The moves made.
+    static int walkBack(Form3& w, const std::vector<int>& walk) {
+        for (std::size_t i = walk.size() - 1; i > 0 && w.game().running(); --i)
             w.Image4_MouseUp(w.game().board().pieceAt(walk[i - 1]), Qt::LeftButton);
-        }
-        return static_cast<int>(walk.size() - 1);
+        EXPECT_FALSE(w.game().running());
+        return w.game().board().moveCount();
     }
 };
 
