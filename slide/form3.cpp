@@ -6,6 +6,7 @@
 #include "digitbox.h"
 #include "files.h"
 #include "launcher.h"
+#include "parsearch.h"
 #include "piecepictures.h"
 #include "picturefile.h"
 #include "pictures.h"
@@ -287,6 +288,7 @@ void Form3::StartGame() {
     // The shuffled pieces are cut and shown at once: the board behind them is black.
     PicMove_E();
     dropHintAndPeek();
+    seekPar();
     mirrorGame();
     play(sounds);
 }
@@ -294,6 +296,7 @@ void Form3::StartGame() {
 void Form3::GameClear() {
     m_game.gameClear();
     dropHintAndPeek();
+    seekPar();
     if (pictureLoaded()) wholePicture();
     mirrorGame();
 }
@@ -451,6 +454,7 @@ void Form3::closeStored() {
 void Form3::closeEvent(QCloseEvent* e) {
     m_timer1->stop();
     m_timer2->stop();
+    m_parSearch->cancel();
     // The shell stores this window's keys with all the others in one replace of the shared file.
     if (!m_storedByShell) emit closedByPlayer();
     e->accept();

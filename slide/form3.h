@@ -22,6 +22,7 @@ class QScrollBar;
 class QTimer;
 class DigitBox;
 class HintSearch;
+class ParSearch;
 class PuzzleView;
 class StartFace;
 
@@ -87,6 +88,8 @@ public:
     // middle button on the board or the space bar shows the whole picture.
     QAction* hintAction() const { return m_menus.hint(); }
     HintSearch* hintSearch() const { return m_hintSearch; }
+    // The running game's par is sought in the background from its start on.
+    ParSearch* parSearch() const { return m_parSearch; }
     void showHint();
     void peek(bool on);
 
@@ -124,6 +127,8 @@ private:
     void hintFound(int position);
     // Mirrors the game's hint and peek on the board after a move, a start or an end.
     void dropHintAndPeek();
+    // After a start or an end: seeks the par the game wants, else drops the search under way.
+    void seekPar();
 
     Platform m_p;
     WindowPlacement m_place;
@@ -156,4 +161,5 @@ private:
     int m_faceShown = 0;
     QFont m_numFont;
     HintSearch* m_hintSearch = nullptr;
+    ParSearch* m_parSearch = nullptr;
 };

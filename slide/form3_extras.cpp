@@ -1,8 +1,9 @@
-// What the puzzle window offers beyond its designed menus: the hint and the peek at the whole
-// picture.
+// What the puzzle window offers beyond its designed menus: the hint, the peek at the whole
+// picture and the par.
 #include "form3.h"
 
 #include "hintsearch.h"
+#include "parsearch.h"
 #include "puzzleview.h"
 
 #include <QAction>
@@ -13,6 +14,15 @@ void Form3::connectExtras() {
     connect(m_menus.hint(), &QAction::triggered, this, &Form3::showHint);
     m_hintSearch = new HintSearch(this);
     connect(m_hintSearch, &HintSearch::found, this, &Form3::hintFound);
+    m_parSearch = new ParSearch(this);
+    connect(m_parSearch, &ParSearch::found, this, [this](unsigned game, int moves) { m_game.setPar(game, moves); });
+}
+
+void Form3::seekPar() {
+    if (const std::optional<slide::PuzzleBoard> board = m_game.parWanted())
+        m_parSearch->request(m_game.gameNumber(), *board);
+    else
+        m_parSearch->cancel();
 }
 
 void Form3::showHint() {

@@ -3,20 +3,16 @@
 #pragma once
 
 #include "puzzleboard.h"
+#include "searchthread.h"
 #include "solver.h"
 
 #include <QObject>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 class HintSearch : public QObject {
     Q_OBJECT
 public:
-    explicit HintSearch(QObject* parent = nullptr);
-    ~HintSearch() override;
+    explicit HintSearch(QObject* parent = nullptr) : QObject(parent) {}
 
     // Looks for the next move on board; found() follows on this object's thread, at once when
     // the last solution passes through board. Replaces a search under way.
@@ -30,19 +26,12 @@ signals:
     void found(int position);
 
 private:
-    void work();
-    void finished(unsigned generation, const slide::PuzzleBoard& board, std::optional<slide::BlankWalk> walk);
-
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::optional<slide::PuzzleBoard> m_job;   // guarded by m_mutex
-    unsigned m_jobGeneration = 0;              // guarded by m_mutex
-    bool m_quit = false;                       // guarded by m_mutex
-    slide::StopFlag m_stop{false};
+    void finished(unsigned generation, const slide::PuzzleBoard& board, slide::BlankWalk walk);
 
     // This object's thread only.
     unsigned m_generation = 0;
     bool m_searching = false;
     slide::HintPlan m_plan;
+    // Last, so that it stops and waits for its thread before the rest goes.
+    SearchThread m_worker{this};
 };

@@ -3,6 +3,7 @@
 
 #include "puzzletext.h"
 #include "shuffle.h"
+#include "solver.h"
 #include "textnum.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ void PuzzleGame::begin() {
     m_hint = -1;
     m_milestone = {};
     m_seconds = 0;
+    m_start = m_board;
+    ++m_gameNumber;
+    m_par.reset();
 }
 
 MoveOutcome PuzzleGame::requestMove(int piece) {
@@ -77,7 +81,7 @@ std::vector<Effect> PuzzleGame::progress(bool& completed) {
         return {{Effect::Play, kStopSound, {}},
                 {Effect::ShowWhole, {}, {}},
                 {Effect::Play, done, {}},
-                {Effect::Notice, {}, completionText(m_board.moveCount())},
+                {Effect::Notice, {}, completionText(m_board.moveCount(), m_par)},
                 {Effect::Clear, {}, {}}};
     }
     // A milestone counts once per game, also when its slot has no file.
@@ -100,6 +104,7 @@ void PuzzleGame::gameClear() {
     m_seconds = 0;
     m_peeking = false;
     m_hint = -1;
+    m_par.reset();
 }
 
 bool PuzzleGame::tick() {
@@ -120,6 +125,17 @@ bool PuzzleGame::setHint(int piece) {
     const int p = m_board.positionOf(piece);
     if (p < 0 || !m_board.clickMoves(p)) return false;
     m_hint = piece;
+    return true;
+}
+
+std::optional<PuzzleBoard> PuzzleGame::parWanted() const {
+    if (!m_running || m_par || !hasPar(m_start)) return std::nullopt;
+    return m_start;
+}
+
+bool PuzzleGame::setPar(unsigned game, int moves) {
+    if (!m_running || game != m_gameNumber || moves < 0) return false;
+    m_par = moves;
     return true;
 }
 

@@ -179,6 +179,18 @@ public:
     bool setHint(int piece);
     int hintPiece() const { return m_hint; }
 
+    // The par: the fewest moves that solve the running game's starting board, shown beside the
+    // player's count when the picture is complete. Its search takes time, so it is found
+    // elsewhere and told later; a game finished before then says nothing of it. Every start is
+    // a new game number.
+    unsigned gameNumber() const { return m_gameNumber; }
+    // The board whose par the running game wants: its starting board, while the par is unknown
+    // and the board has one (4 × 4).
+    std::optional<PuzzleBoard> parWanted() const;
+    // The par of game number `game`: ignored (false) for another game than the running one.
+    bool setPar(unsigned game, int moves);
+    std::optional<int> par() const { return m_par; }
+
 private:
     // A game starts: running, nothing held or marked, no milestone yet, the clock at 0.
     void begin();
@@ -199,6 +211,9 @@ private:
     std::array<std::string, 5> m_themeSounds;
     bool m_peeking = false;
     int m_hint = -1;
+    PuzzleBoard m_start;
+    unsigned m_gameNumber = 0;
+    std::optional<int> m_par;
 };
 
 }  // namespace slide

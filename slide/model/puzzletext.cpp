@@ -17,7 +17,11 @@ std::string timeText(int seconds) {
 
 int nextClockValue(int seconds) { return (seconds == 9999 ? 0 : seconds) + 1; }
 
-std::string completionText(int32_t moves) { return "Great！( Move: " + std::to_string(moves) + " )"; }
+std::string completionText(int32_t moves, std::optional<int> par) {
+    std::string text = "Great！( Move: " + std::to_string(moves);
+    if (par) text += " / Par: " + std::to_string(*par);
+    return text + " )";
+}
 
 std::string indexText(int piece, bool atHome) {
     return "Index: " + std::to_string(piece + 1) + "\r\n\r\n" + (atHome ? "同じです。" : "違います。");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace slide {
@@ -12,8 +13,8 @@ std::string timeText(int seconds);
 // The clock counts 1 ... 9999 and then starts again at 1.
 int nextClockValue(int seconds);
 
-// "Great！( Move: " n " )"
-std::string completionText(int32_t moves);
+// "Great！( Move: " n " )"; with the game's par known, "Great！( Move: " n " / Par: " par " )".
+std::string completionText(int32_t moves, std::optional<int> par = std::nullopt);
 // "Index: " k + 1, two line breaks, then whether piece k lies at its home.
 std::string indexText(int piece, bool atHome);
 

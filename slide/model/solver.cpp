@@ -197,6 +197,15 @@ std::optional<BlankWalk> solve(const PuzzleBoard& board, const StopFlag* stop) {
     return std::move(w.walk);
 }
 
+bool hasPar(const PuzzleBoard& board) { return board.side() == 4 && solvableByTrueMoves(board); }
+
+std::optional<int> findPar(const PuzzleBoard& board, const StopFlag* stop) {
+    if (!hasPar(board)) return std::nullopt;
+    const std::optional<BlankWalk> walk = solve(board, stop);
+    if (!walk) return std::nullopt;
+    return static_cast<int>(walk->size());
+}
+
 HintPlan::HintPlan(const PuzzleBoard& start, BlankWalk walk)
     : m_start(start.pieces()), m_side(start.side()), m_walk(std::move(walk)) {}
 

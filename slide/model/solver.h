@@ -20,6 +20,13 @@ bool solvableByTrueMoves(const PuzzleBoard& board);
 // row end and clicks across it. Nothing when stopped.
 std::optional<BlankWalk> solve(const PuzzleBoard& board, const StopFlag* stop = nullptr);
 
+// The par of a board is the fewest moves that put it in order. It is known for a 4 × 4 board
+// that true moves can solve (every shuffled one): there the search above is shortest. Larger
+// boards have none.
+bool hasPar(const PuzzleBoard& board);
+// The par of board; nothing for a board without one or when stopped.
+std::optional<int> findPar(const PuzzleBoard& board, const StopFlag* stop = nullptr);
+
 // A solution kept with the board it starts from, so that a player who follows it gets the
 // next step without a new search.
 class HintPlan {

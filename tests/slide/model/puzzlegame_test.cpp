@@ -2,6 +2,7 @@
 // and the texts it shows.
 #include "puzzlegame.h"
 #include "puzzletext.h"
+#include "solver.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,27 @@ TEST(PuzzleText, TimeCompletionAndIndex) {
     EXPECT_EQ(slide::soundKey(3), "Snd2_3");
 }
 
+// The completion message with the par beside the player's count, in the message's own form.
+struct CompletionCase {
+    int32_t moves;
+    std::optional<int> par;
+    const char* text;
+};
+
+class CompletionText : public ::testing::TestWithParam<CompletionCase> {};
+
+TEST_P(CompletionText, ShowsTheParOnlyWhenKnown) {
+    EXPECT_EQ(slide::completionText(GetParam().moves, GetParam().par), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CompletionText,
+                         ::testing::Values(CompletionCase{132, std::nullopt, "Great！( Move: 132 )"},
+                                           CompletionCase{52, 48, "Great！( Move: 52 / Par: 48 )"},
+                                           CompletionCase{48, 48, "Great！( Move: 48 / Par: 48 )"},
+                                           CompletionCase{1, 1, "Great！( Move: 1 / Par: 1 )"},
+                                           CompletionCase{0, 0, "Great！( Move: 0 / Par: 0 )"},
+                                           CompletionCase{1234, 62, "Great！( Move: 1234 / Par: 62 )"}));
+
 struct StoredCase {
     const char* text;
     int side;
@@ -319,6 +341,88 @@ TEST(PuzzleGameHint, MarksOnlyAPieceThatCanMoveAndAMoveTakesTheMarkAway) {
     EXPECT_NE(g.hintPiece(), -1);
     EXPECT_TRUE(g.requestMove(g.board().pieceAt(9)).moved);
     EXPECT_EQ(g.hintPiece(), -1);
+}
+
+// The par: sought for the starting board of a 4 × 4 game, told later with the game's number,
+// shown in the completion message of that game only.
+PuzzleBoard twoAway() {
+    std::set<int> homes;
+    for (int p = 0; p <= 13; ++p) homes.insert(p);
+    return arranged({{14, 15}, {15, 14}}, homes);
+}
+
+std::string completionNotice(const slide::MoveOutcome& out) {
+    for (const Effect& e : out.effects)
+        if (e.kind == Effect::Notice) return e.text;
+    return "(no notice)";
+}
+
+TEST(PuzzleGamePar, ATold4x4ParIsShownBesideTheMoves) {
+    PuzzleGame g;
+    ASSERT_TRUE(g.startOn(twoAway()));
+    ASSERT_TRUE(g.parWanted().has_value());
+    EXPECT_EQ(g.parWanted()->pieces(), twoAway().pieces());
+    // A move does not change the board whose par is wanted: the start's.
+    ASSERT_TRUE(g.requestMove(g.board().pieceAt(10)).moved);
+    ASSERT_TRUE(g.parWanted().has_value());
+    EXPECT_EQ(g.parWanted()->pieces(), twoAway().pieces());
+    EXPECT_TRUE(g.setPar(g.gameNumber(), 1));
+    EXPECT_EQ(g.par(), 1);
+    EXPECT_FALSE(g.parWanted().has_value());   // known: nothing more to seek
+    ASSERT_TRUE(g.requestMove(g.board().pieceAt(14)).moved);   // back where it was
+    const slide::MoveOutcome out = g.requestMove(g.board().pieceAt(15));
+    ASSERT_TRUE(out.completed);
+    EXPECT_EQ(completionNotice(out), "Great！( Move: 3 / Par: 1 )");
+    // The cleared game keeps no par.
+    g.gameClear();
+    EXPECT_FALSE(g.par().has_value());
+}
+
+TEST(PuzzleGamePar, OnlyAStarted4x4BoardTrueMovesSolveWantsAPar) {
+    std::mt19937 random(11);
+    PuzzleGame none;
+    EXPECT_FALSE(none.parWanted().has_value());   // no game
+    for (const int side : {4, 5, 6, 7}) {
+        PuzzleGame g(side);
+        g.startGame(random);
+        EXPECT_EQ(g.parWanted().has_value(), side == 4) << side;
+        if (side == 4) EXPECT_EQ(g.parWanted()->pieces(), g.board().pieces());
+    }
+    // Two pieces exchanged (as a click across a row end leaves it): true moves never solve it.
+    std::vector<int> odd(16);
+    std::iota(odd.begin(), odd.end(), 0);
+    std::swap(odd[0], odd[1]);
+    PuzzleGame g;
+    ASSERT_TRUE(g.startOn(*PuzzleBoard::fromPieces(4, odd)));
+    EXPECT_FALSE(g.parWanted().has_value());
+}
+
+// A par told for another game than the running one is never taken: the game finished without it.
+TEST(PuzzleGamePar, AParForAnotherGameIsIgnored) {
+    std::mt19937 random(5);
+    struct Case {
+        const char* what;
+        std::function<unsigned(PuzzleGame&)> since;   // what happens after the search began; the number told
+    };
+    const std::vector<Case> cases = {
+        // A new game on the very same board is another game all the same.
+        {"a new start", [](PuzzleGame& g) { const unsigned old = g.gameNumber(); g.startOn(twoAway()); return old; }},
+        {"a shuffled start", [&random](PuzzleGame& g) { const unsigned old = g.gameNumber(); g.startGame(random); return old; }},
+        {"a give-up", [](PuzzleGame& g) { g.gameClear(); return g.gameNumber(); }},
+        {"a size change", [](PuzzleGame& g) { g.setSide(4); return g.gameNumber(); }},
+        {"a later game's number", [](PuzzleGame& g) { return g.gameNumber() + 1; }},
+    };
+    for (const Case& c : cases) {
+        PuzzleGame g;
+        ASSERT_TRUE(g.startOn(twoAway()));
+        const unsigned told = c.since(g);
+        EXPECT_FALSE(g.setPar(told, 1)) << c.what;
+        EXPECT_FALSE(g.par().has_value()) << c.what;
+        // The game running when the par came finishes without one.
+        if (g.running() && g.board().pieces() == twoAway().pieces()) {
+            EXPECT_EQ(completionNotice(g.requestMove(g.board().pieceAt(15))), "Great！( Move: 1 )") << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -176,6 +176,14 @@ TEST_P(ShortestOnFourByFour, TheTableAgreesWithTheSearchesThatDoNotUseTheDatabas
     }
 }
 
+// The par of a game started on the board is the known fewest moves.
+TEST_P(ShortestOnFourByFour, TheParIsTheFewestMoves) {
+    const OptimalCase c = GetParam();
+    const PuzzleBoard b = puzzle(board16(c.rows));
+    EXPECT_TRUE(slide::hasPar(b));
+    EXPECT_EQ(slide::findPar(b), c.length);
+}
+
 // Scrambled from the solved board with a fixed seed (6 to 1000 random moves, no step straight
 // back); every length up to 48 is confirmed by the Manhattan search, the short ones by exhaustion too.
 INSTANTIATE_TEST_SUITE_P(Boards, ShortestOnFourByFour,
@@ -206,6 +214,25 @@ TEST(FifteenSolver, AStoppedSearchGivesNothing) {
     EXPECT_FALSE(slide::solve(puzzle(board16("5 13 4 10 / 7 2 6 15 / 12 11 1 9 / 0 14 3 8")), &stop).has_value());
     slide::StopFlag going{false};
     EXPECT_TRUE(slide::fifteen::solve(board16("0 1 2 3 / 4 5 6 7 / 8 9 10 11 / 12 13 15 14"), &going).has_value());
+}
+
+// Where no shortest solution is known there is no par: the larger boards, and a 4 × 4 board
+// true moves cannot solve (the hint's solution clicks across a row end there).
+TEST(Par, NoneOnLargerBoardsOrOnABoardTrueMovesCannotSolve) {
+    for (const int side : {5, 6, 7}) {
+        std::mt19937 random(static_cast<unsigned>(side));
+        PuzzleBoard board(side);
+        slide::shuffle(board, random);
+        EXPECT_FALSE(slide::hasPar(board)) << side;
+        EXPECT_FALSE(slide::findPar(board).has_value()) << side;
+    }
+    const PuzzleBoard odd = puzzle(board16("1 0 2 3 / 4 5 6 7 / 8 9 10 11 / 12 13 14 15"));
+    EXPECT_FALSE(slide::hasPar(odd));
+    EXPECT_FALSE(slide::findPar(odd).has_value());
+    ASSERT_TRUE(slide::solve(odd).has_value());   // solvable all the same, only not shortest
+    // A stopped search gives no par either.
+    slide::StopFlag stop{true};
+    EXPECT_FALSE(slide::findPar(puzzle(board16("5 13 4 10 / 7 2 6 15 / 12 11 1 9 / 0 14 3 8")), &stop).has_value());
 }
 
 // Every size: from shuffled boards, asking again as the player does, after every step or, on

@@ -1,11 +1,13 @@
 // The puzzle window beyond its designed menus: more picture formats in the open dialog, the
-// peek at the whole picture and the hint.
+// peek at the whole picture, the hint and the par.
 #include "form3fixture.h"
 
 #include "digitbox.h"
 #include "hintsearch.h"
+#include "parsearch.h"
 #include "puzzletext.h"
 #include "puzzleview.h"
+#include "solver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -223,6 +225,98 @@ TEST_F(Form3Extras, AMoveOrAnEndDropsAHintStillBeingSearched) {
     QTest::qWait(100);
     EXPECT_TRUE(found.isEmpty());
     EXPECT_EQ(w.board()->marked(), -1);
+}
+
+// The par: sought from the start of a 4 × 4 game without holding it up, shown beside the moves.
+class Form3Par : public Form3Extras {
+protected:
+    static constexpr int kSearchMs = 60000;
+    // Walks the blank back the way the shuffle took it until the picture is complete (the walk
+    // may pass the whole picture on its way). The moves made.
+    static int walkBack(Form3& w, const std::vector<int>& walk) {
+        for (std::size_t i = walk.size() - 1; i > 0 && w.game().running(); --i)
+            w.Image4_MouseUp(w.game().board().pieceAt(walk[i - 1]), Qt::LeftButton);
+        EXPECT_FALSE(w.game().running());
+        return w.game().board().moveCount();
+    }
+};
+
+TEST_F(Form3Par, ACompleted4x4GameShowsItsParBesideTheMoves) {
+    Form3& w = startPuzzle();
+    openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
+    QSignalSpy found(w.parSearch(), &ParSearch::found);
+    const std::vector<int> walk = startAndTrace();
+    const slide::PuzzleBoard start = w.game().board();
+    // The game runs while the search goes on.
+    EXPECT_TRUE(w.parSearch()->searching());
+    EXPECT_TRUE(w.timer1()->isActive());
+    EXPECT_FALSE(w.game().par().has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.game().par().has_value(); }, kSearchMs));
+    EXPECT_FALSE(w.parSearch()->searching());
+    EXPECT_EQ(w.game().par(), slide::findPar(start));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0][0].toUInt(), w.game().gameNumber());
+    const int moves = walkBack(w, walk);
+    ASSERT_LT(*slide::findPar(start), moves);   // the walk back is no shortest way
+    ASSERT_EQ(probe.messages.size(), 1u);
+    EXPECT_EQ(probe.messages[0].text, QStringLiteral("Great！( Move: %1 / Par: %2 )").arg(moves).arg(*w.game().par()));
+    EXPECT_EQ(probe.messages[0].style, mb::OKOnly | mb::Information);
+}
+
+TEST_F(Form3Par, LargerBoardsSeekNoParAndSayNothingOfIt) {
+    Form3& w = startPuzzle();
+    openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
+    for (const int side : {5, 7}) {
+        w.oMenu(side - 2)->trigger();
+        ASSERT_EQ(w.game().side(), side);
+        probe.messages.clear();
+        const std::vector<int> walk = startAndTrace();
+        EXPECT_FALSE(w.parSearch()->searching()) << side;
+        const int moves = walkBack(w, walk);
+        ASSERT_EQ(probe.messages.size(), 1u) << side;
+        EXPECT_EQ(probe.messages[0].text, QStringLiteral("Great！( Move: %1 )").arg(moves)) << side;
+    }
+}
+
+// Whatever ends or replaces a game drops its search; the next game gets its own par and no other.
+TEST_F(Form3Par, AnEndOrANewStartDropsTheSearchUnderWay) {
+    Form3& w = startPuzzle();
+    openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
+    struct Case {
+        const char* what;
+        std::function<void(const std::vector<int>& walk)> end;
+    };
+    const std::vector<Case> cases = {
+        {"a give-up", [&](const std::vector<int>&) { w.Image3_MouseUp(Qt::RightButton); }},
+        {"a size change", [&](const std::vector<int>&) { w.oMenu(2)->trigger(); }},
+        {"a new start", [&](const std::vector<int>&) { w.Image3_MouseUp(Qt::LeftButton); }},
+        // Finished at once, before the search could report: the message goes without a par.
+        {"the picture completed",
+         [&](const std::vector<int>& walk) {
+             probe.messages.clear();
+             const int moves = walkBack(w, walk);
+             ASSERT_EQ(probe.messages.size(), 1u);
+             EXPECT_EQ(probe.messages[0].text, QStringLiteral("Great！( Move: %1 )").arg(moves));
+         }},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy found(w.parSearch(), &ParSearch::found);
+        const std::vector<int> walk = startAndTrace();
+        ASSERT_TRUE(w.parSearch()->searching()) << c.what;
+        c.end(walk);
+        EXPECT_EQ(w.parSearch()->searching(), w.game().running()) << c.what;
+        if (!w.game().running()) w.Image3_MouseUp(Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.game().par().has_value(); }, kSearchMs)) << c.what;
+        // Only the running game's par was reported.
+        ASSERT_EQ(found.size(), 1) << c.what;
+        EXPECT_EQ(found[0][0].toUInt(), w.game().gameNumber()) << c.what;
+        EXPECT_EQ(found[0][1].toInt(), *w.game().par()) << c.what;
+    }
+    // Closing the window drops it too.
+    w.Image3_MouseUp(Qt::LeftButton);
+    ASSERT_TRUE(w.parSearch()->searching());
+    w.close();
+    EXPECT_FALSE(w.parSearch()->searching());
 }
 
 }  // namespace
