@@ -63,7 +63,7 @@ std::optional<std::int64_t> plainInteger(const std::string& text)
     return value;
 }
 
-// The pieces of text between separators; one empty piece for an empty text.
+// The pieces of an entry between separators; one empty piece for an empty text.
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
     std::vector<std::string_view> pieces;
@@ -86,6 +86,10 @@ std::optional<std::int64_t> fieldIn(std::string_view text, std::int64_t low, std
 
 std::optional<DealBest> parseDeal(std::string_view entry)
 {
+    // No longer than our longest entry, so splitting a foreign one costs little.
+    constexpr std::string_view kLongest = "4294967295:-2147483648:1:2147483647:1";
+    if (entry.size() > kLongest.size())
+        return std::nullopt;
     const std::vector<std::string_view> fields = split(entry, kFieldSeparator);
     if (fields.size() != 5)
         return std::nullopt;
@@ -113,13 +117,17 @@ std::optional<std::vector<DealBest>> parseDeals(std::string_view text)
     if (text.empty())
         return deals;
     std::set<std::uint32_t> seen;
-    for (std::string_view entry : split(text, kEntrySeparator)) {
-        const std::optional<DealBest> deal = parseDeal(entry);
+    // Entry by entry, so a list far longer than ours costs no more than the cap to refuse.
+    for (std::size_t from = 0;;) {
+        const std::size_t end = std::min(text.find(kEntrySeparator, from), text.size());
+        const std::optional<DealBest> deal = parseDeal(text.substr(from, end - from));
         if (!deal || !seen.insert(deal->number).second || deals.size() == Statistics::kDealsKept)
             return std::nullopt;
         deals.push_back(*deal);
+        if (end == text.size())
+            return deals;
+        from = end + 1;
     }
-    return deals;
 }
 
 std::string dealsText(const std::vector<DealBest>& deals)

@@ -522,6 +522,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"DealMarkNotAFlag", dealsOf("7:500:2:90:0"), false},
                       StoredCase{"DealSecondsBelowNone", dealsOf("7:500:0:-2:0"), false},
                       StoredCase{"DealMarkWithoutATime", dealsOf("7:500:0:-1:1"), false},
+                      StoredCase{"DealLongerThanOurs", dealsOf("7:500:0:00000000000000000000000000090:0"), false},
                       StoredCase{"DealTwice", dealsOf("7:500:0:90:0,7:400:0:-1:0"), false},
                       StoredCase{"DealsMoreThanGames", dealsOf("1:0:0:-1:0,2:0:0:-1:0,3:0:0:-1:0,4:0:0:-1:0"), false},
                       StoredCase{"DealTimesMoreThanClears", dealsOf("1:0:0:5:0,2:0:0:6:0"), false}),
