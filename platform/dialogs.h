@@ -42,9 +42,11 @@ public:
     virtual std::optional<QString> openFile(const FileOpenRequest& req) = 0;
     // A line of text, or nothing when cancelled. problem(text) names what is wrong with a
     // text (empty when it is right): the dialog shows that line and stays open until the
-    // text is right or the player cancels.
+    // text is right or the player cancels. note(text), when given, is a line shown under the
+    // field for the text as it stands, brought up to date at every change (none when empty).
     virtual std::optional<QString> askText(const QString& title, const QString& label,
-                                           const std::function<QString(const QString&)>& problem) = 0;
+                                           const std::function<QString(const QString&)>& problem,
+                                           const std::function<QString(const QString&)>& note) = 0;
 };
 
 // "desc|pattern|...||" as Qt's "desc (pattern);;..." list.

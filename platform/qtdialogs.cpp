@@ -161,7 +161,8 @@ std::optional<QString> QtDialogs::openFile(const FileOpenRequest& req) {
 }
 
 std::optional<QString> QtDialogs::askText(const QString& title, const QString& label,
-                                          const std::function<QString(const QString&)>& problem) {
+                                          const std::function<QString(const QString&)>& problem,
+                                          const std::function<QString(const QString&)>& note) {
     QWidget* over = owner();
     const FocusReturn focusBack(over);
     QDialog dialog(over, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -171,6 +172,16 @@ std::optional<QString> QtDialogs::askText(const QString& title, const QString& l
     auto* edit = new QLineEdit(&dialog);
     edit->setObjectName(QStringLiteral("text"));
     layout->addWidget(edit);
+    auto* noted = new QLabel(&dialog);
+    noted->setObjectName(QStringLiteral("note"));
+    layout->addWidget(noted);
+    const auto showNote = [&](const QString& text) {
+        const QString line = note ? note(text) : QString();
+        noted->setText(line);
+        noted->setVisible(!line.isEmpty());
+    };
+    showNote(edit->text());
+    QObject::connect(edit, &QLineEdit::textChanged, &dialog, showNote);
     auto* wrong = new QLabel(&dialog);
     wrong->setObjectName(QStringLiteral("problem"));
     QPalette red = wrong->palette();

@@ -18,7 +18,8 @@ public:
     int messageBox(const QString& text, int style, const QString& title) override;
     std::optional<QString> openFile(const FileOpenRequest& req) override;
     std::optional<QString> askText(const QString& title, const QString& label,
-                                   const std::function<QString(const QString&)>& problem) override;
+                                   const std::function<QString(const QString&)>& problem,
+                                   const std::function<QString(const QString&)>& note) override;
 
     // Our message-box icon of a kind ("critical", "question", "warning", "information"), drawn
     // for a side in logical pixels at the given scale; null for an empty or unknown kind.

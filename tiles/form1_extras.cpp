@@ -58,12 +58,19 @@ void Form1::replaySame() {
 
 void Form1::replayByNumber() {
     if (!m_game.canDeal()) return;
+    const auto problem = [](const QString& t) {
+        return tiles::parseDealNumber(t.toStdString()) ? QString()
+                                                       : QStringLiteral("0 から 4294967295 までの数を入れてください");
+    };
+    // The bests kept for the number typed so far, at the size it would be dealt.
+    const auto bests = [this](const QString& t) {
+        const auto number = tiles::parseDealNumber(t.toStdString());
+        if (!number) return QString();
+        const tiles::Statistics& stats = m_game.statistics();
+        return QString::fromStdString(tiles::Statistics::dealBestText(stats.bestOf(m_game.options().sizeMode, *number)));
+    };
     const auto text = m_p.dialogs->askText(QStringLiteral("配置番号で再挑戦"),
-                                           QStringLiteral("配置番号 (0 ～ 4294967295)："), [](const QString& t) {
-                                               return tiles::parseDealNumber(t.toStdString())
-                                                          ? QString()
-                                                          : QStringLiteral("0 から 4294967295 までの数を入れてください");
-                                           });
+                                           QStringLiteral("配置番号 (0 ～ 4294967295)："), problem, bests);
     if (!text) return;
     if (const auto number = tiles::parseDealNumber(text->toStdString()); number && m_game.canDeal())
         deal(*number, true);

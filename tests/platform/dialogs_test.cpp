@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -235,6 +236,68 @@ TEST(MessageBox, CarriageReturnsBreakLines) {
     answerNextBox(Qt::Key_Return, seen);
     dialogs.messageBox(QString::fromUtf8("手詰まりです\r\rクリア率 ： 50 %"), mb::Exclamation, "Mavrin");
     EXPECT_EQ(seen.text, QString::fromUtf8("手詰まりです\n\nクリア率 ： 50 %"));
+}
+
+// Runs act on the next text dialog once it is open.
+void onNextTextDialog(std::function<void(QDialog*)> act) {
+    QTimer::singleShot(0, [act] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->findChild<QLineEdit*>(QStringLiteral("text"))) {
+            onNextTextDialog(act);   // not shown yet: look again on the next turn
+            return;
+        }
+        act(dlg);
+    });
+}
+
+// What the note line says, or "<hidden>".
+QString noteOf(QDialog* dlg) {
+    const auto* note = dlg->findChild<QLabel*>(QStringLiteral("note"));
+    if (!note) return QStringLiteral("<missing>");
+    return note->isHidden() ? QStringLiteral("<hidden>") : note->text();
+}
+
+TEST(TextDialog, TheNoteFollowsTheTextAsItIsTyped) {
+    QtDialogs dialogs;
+    QStringList notes;
+    QString problem;
+    onNextTextDialog([&](QDialog* dlg) {
+        auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("text"));
+        notes << noteOf(dlg);
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        notes << noteOf(dlg);
+        edit->clear();
+        notes << noteOf(dlg);
+        QTest::keyClicks(edit, QStringLiteral("x"));
+        notes << noteOf(dlg);
+        // OK on a text with a problem: the line says why, the note stays.
+        dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        problem = dlg->findChild<QLabel*>(QStringLiteral("problem"))->text();
+        notes << noteOf(dlg);
+        edit->setText(QStringLiteral("7"));
+        dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    const auto answer = dialogs.askText(
+        QStringLiteral("配置番号で再挑戦"), QStringLiteral("番号"),
+        [](const QString& t) { return t == QStringLiteral("x") ? QStringLiteral("数ではありません") : QString(); },
+        [](const QString& t) { return t.isEmpty() ? QString() : QStringLiteral("note of ") + t; });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, QStringLiteral("7"));
+    EXPECT_EQ(problem, QStringLiteral("数ではありません"));
+    EXPECT_EQ(notes, (QStringList{QStringLiteral("<hidden>"), QStringLiteral("note of 12"), QStringLiteral("<hidden>"),
+                                  QStringLiteral("note of x"), QStringLiteral("note of x")}));
+}
+
+TEST(TextDialog, WithoutANoteNoLineShows) {
+    QtDialogs dialogs;
+    QString note;
+    onNextTextDialog([&](QDialog* dlg) {
+        QTest::keyClicks(dlg->findChild<QLineEdit*>(QStringLiteral("text")), QStringLiteral("5"));
+        note = noteOf(dlg);
+        dlg->reject();
+    });
+    EXPECT_FALSE(dialogs.askText(QStringLiteral("t"), QStringLiteral("l"), {}, {}).has_value());
+    EXPECT_EQ(note, QStringLiteral("<hidden>"));
 }
 
 // Handles the next file dialog: records its filters and starting file, then picks file

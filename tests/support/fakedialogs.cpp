@@ -26,11 +26,13 @@ std::optional<QString> FakeDialogs::openFile(const FileOpenRequest& req) {
 }
 
 std::optional<QString> FakeDialogs::askText(const QString& title, const QString&,
-                                            const std::function<QString(const QString&)>& problem) {
+                                            const std::function<QString(const QString&)>& problem,
+                                            const std::function<QString(const QString&)>& note) {
     textTitles.push_back(title);
     while (!m_textAnswers.empty()) {
         const QString text = m_textAnswers.front();
         m_textAnswers.pop_front();
+        textNotes.push_back(note ? note(text) : QString());
         const QString why = problem ? problem(text) : QString();
         if (why.isEmpty()) return text;
         textProblems.push_back(why);
@@ -46,4 +48,5 @@ void FakeDialogs::clear() {
     m_textAnswers.clear();
     textTitles.clear();
     textProblems.clear();
+    textNotes.clear();
 }

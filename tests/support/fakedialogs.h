@@ -18,10 +18,11 @@ public:
     int messageBox(const QString& text, int style, const QString& title) override;
     std::optional<QString> openFile(const FileOpenRequest& req) override;
     // Scripted texts are typed in order; each is checked as the real dialog checks it, the
-    // problem lines are kept, and the first text without a problem is the answer (cancel
-    // when the script runs out).
+    // problem lines and the notes shown for each text are kept, and the first text without a
+    // problem is the answer (cancel when the script runs out).
     std::optional<QString> askText(const QString& title, const QString& label,
-                                   const std::function<QString(const QString&)>& problem) override;
+                                   const std::function<QString(const QString&)>& problem,
+                                   const std::function<QString(const QString&)>& note) override;
 
     // Scripted answers, used in order; when none is left, an OK box answers mb::OK,
     // a Yes/No box mb::No, and the file dialog is cancelled.
@@ -34,6 +35,7 @@ public:
     std::vector<FileOpenRequest> fileRequests;
     std::vector<QString> textTitles;
     std::vector<QString> textProblems;
+    std::vector<QString> textNotes;   // one for each text typed, empty where there is none
 
 private:
     std::deque<int> m_boxAnswers;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
+#include <set>
+#include <string_view>
 
 namespace tiles {
 
@@ -36,6 +39,12 @@ constexpr const char* const kPerSize[] = {kStarted, kStuck,   kStuckRateSum, kCl
                                           kBestPoints, kBestTime, kRun,     kLongestRun};
 // 0 when no game was running, else the running game's size + 1.
 constexpr const char* kPlaying = "Playing";
+// The bests of each kept deal of a size, oldest first: "number:points:replay:seconds:replay",
+// the entries separated by commas.
+constexpr const char* kDeals = "Deals";
+constexpr char kEntrySeparator = ',';
+constexpr char kFieldSeparator = ':';
+constexpr std::int64_t kNoSeconds = -1;
 
 std::string keyOf(const char* name, int sizeMode) { return name + std::to_string(sizeMode + 1); }
 
@@ -52,6 +61,99 @@ std::optional<std::int64_t> plainInteger(const std::string& text)
     if (ec != std::errc() || end != last)
         return std::nullopt;
     return value;
+}
+
+// The pieces of an entry between separators; one empty piece for an empty text.
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> pieces;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = text.find(separator, from);
+        pieces.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos)
+            return pieces;
+        from = at + 1;
+    }
+}
+
+std::optional<std::int64_t> fieldIn(std::string_view text, std::int64_t low, std::int64_t high)
+{
+    const std::optional<std::int64_t> value = plainInteger(std::string(text));
+    if (!value || *value < low || *value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<DealBest> parseDeal(std::string_view entry)
+{
+    // No longer than our longest entry, so splitting a foreign one costs little.
+    constexpr std::string_view kLongest = "4294967295:-2147483648:1:2147483647:1";
+    if (entry.size() > kLongest.size())
+        return std::nullopt;
+    const std::vector<std::string_view> fields = split(entry, kFieldSeparator);
+    if (fields.size() != 5)
+        return std::nullopt;
+    const auto number = fieldIn(fields[0], 0, std::numeric_limits<std::uint32_t>::max());
+    const auto points = fieldIn(fields[1], kIntMin, kIntMax);
+    const auto pointsOnReplay = fieldIn(fields[2], 0, 1);
+    const auto seconds = fieldIn(fields[3], kNoSeconds, kIntMax);
+    const auto secondsOnReplay = fieldIn(fields[4], 0, 1);
+    if (!number || !points || !pointsOnReplay || !seconds || !secondsOnReplay)
+        return std::nullopt;
+    // A time that does not exist was reached on nothing.
+    if (*seconds == kNoSeconds && *secondsOnReplay != 0)
+        return std::nullopt;
+    DealBest deal{static_cast<std::uint32_t>(*number), static_cast<int>(*points), *pointsOnReplay != 0,
+                  std::nullopt, *secondsOnReplay != 0};
+    if (*seconds != kNoSeconds)
+        deal.seconds = static_cast<int>(*seconds);
+    return deal;
+}
+
+// A size's list of deals: every entry well formed, no deal twice, no more than are kept.
+std::optional<std::vector<DealBest>> parseDeals(std::string_view text)
+{
+    std::vector<DealBest> deals;
+    if (text.empty())
+        return deals;
+    std::set<std::uint32_t> seen;
+    // Entry by entry, so a list far longer than ours costs no more than the cap to refuse.
+    for (std::size_t from = 0;;) {
+        const std::size_t end = std::min(text.find(kEntrySeparator, from), text.size());
+        const std::optional<DealBest> deal = parseDeal(text.substr(from, end - from));
+        if (!deal || !seen.insert(deal->number).second || deals.size() == Statistics::kDealsKept)
+            return std::nullopt;
+        deals.push_back(*deal);
+        if (end == text.size())
+            return deals;
+        from = end + 1;
+    }
+}
+
+std::string dealsText(const std::vector<DealBest>& deals)
+{
+    std::string text;
+    for (const DealBest& d : deals) {
+        if (!text.empty())
+            text += kEntrySeparator;
+        text += std::to_string(d.number) + kFieldSeparator + std::to_string(d.points) + kFieldSeparator +
+                (d.pointsOnReplay ? "1" : "0") + kFieldSeparator +
+                std::to_string(d.seconds.value_or(kNoSeconds)) + kFieldSeparator + (d.secondsOnReplay ? "1" : "0");
+    }
+    return text;
+}
+
+// A game's result against a deal's kept best: a better one takes its place with its own
+// mark; an equal one reached in a ranked game takes the replay mark away.
+template <class Better>
+void keepBest(int& best, bool& onReplay, int value, bool replay, Better better)
+{
+    if (better(value, best)) {
+        best = value;
+        onReplay = replay;
+    } else if (value == best) {
+        onReplay = onReplay && replay;
+    }
 }
 
 // Reads the keys one by one; the first bad value spoils the whole read.
@@ -96,15 +198,23 @@ bool consistent(const SizeStatistics& s)
     return s.cleared > 0 || (s.bestPoints == 0 && s.bestSeconds == 0);
 }
 
+// Every deal kept took a game of its size, and a deal with a time a cleared one.
+bool consistentDeals(const SizeStatistics& s, const std::vector<DealBest>& deals)
+{
+    const auto timed = std::count_if(deals.begin(), deals.end(), [](const DealBest& d) { return d.seconds.has_value(); });
+    return static_cast<std::int64_t>(deals.size()) <= s.started && timed <= s.cleared;
+}
+
 } // namespace
 
-void Statistics::gameStarted(int sizeMode)
+void Statistics::gameStarted(int sizeMode, std::optional<DealPlayed> deal)
 {
     if (!validSize(sizeMode))
         return;
     endUnfinished();
     bump(m_sizes[static_cast<size_t>(sizeMode)].started);
     m_playing = sizeMode;
+    m_deal = deal;
 }
 
 void Statistics::boardStuck(int sizeMode, int clearRate)
@@ -134,14 +244,44 @@ void Statistics::boardCleared(int sizeMode, int points, int seconds)
     bump(s->cleared);
     bump(s->run);
     s->longestRun = std::max(s->longestRun, s->run);
+    recordDeal(points, seconds);
     m_playing = -1;
+    m_deal.reset();
     m_stuckSeen = false;
 }
 
-void Statistics::gaveUp(int sizeMode)
+void Statistics::gaveUp(int sizeMode, int points)
 {
-    if (following(sizeMode))
-        endUnfinished();
+    if (!following(sizeMode))
+        return;
+    recordDeal(points, std::nullopt);
+    endUnfinished();
+}
+
+void Statistics::recordDeal(int points, std::optional<int> seconds)
+{
+    if (!m_deal || !validSize(m_playing))
+        return;
+    std::vector<DealBest>& deals = m_deals[static_cast<size_t>(m_playing)];
+    const bool replay = m_deal->replay;
+    const auto kept = std::find_if(deals.begin(), deals.end(),
+                                   [&](const DealBest& d) { return d.number == m_deal->number; });
+    DealBest best{m_deal->number, points, replay, seconds, seconds && replay};
+    if (kept != deals.end()) {
+        best = *kept;
+        deals.erase(kept);
+        keepBest(best.points, best.pointsOnReplay, points, replay, std::greater<>());
+        if (seconds && !best.seconds) {
+            best.seconds = seconds;
+            best.secondsOnReplay = replay;
+        } else if (seconds) {
+            keepBest(*best.seconds, best.secondsOnReplay, *seconds, replay, std::less<>());
+        }
+    }
+    // The deal played last goes to the end; the one whose game ended longest ago drops out.
+    deals.push_back(best);
+    if (deals.size() > kDealsKept)
+        deals.erase(deals.begin(), deals.end() - static_cast<std::ptrdiff_t>(kDealsKept));
 }
 
 void Statistics::reset() { *this = Statistics{}; }
@@ -164,7 +304,41 @@ void Statistics::endUnfinished()
     if (m_playing >= 0)
         m_sizes[static_cast<size_t>(m_playing)].run = 0;
     m_playing = -1;
+    m_deal.reset();
     m_stuckSeen = false;
+}
+
+std::optional<DealBest> Statistics::bestOf(int sizeMode, std::uint32_t dealNumber) const
+{
+    const std::vector<DealBest>& kept = deals(sizeMode);
+    const auto it =
+        std::find_if(kept.begin(), kept.end(), [&](const DealBest& d) { return d.number == dealNumber; });
+    if (it == kept.end())
+        return std::nullopt;
+    return *it;
+}
+
+const std::vector<DealBest>& Statistics::deals(int sizeMode) const
+{
+    static const std::vector<DealBest> none;
+    return validSize(sizeMode) ? m_deals[static_cast<size_t>(sizeMode)] : none;
+}
+
+std::string Statistics::dealBestText(const std::optional<DealBest>& best)
+{
+    if (!best)
+        return "この配置の記録はまだありません";
+    const char* replayMark = " (再挑戦)";
+    std::string text = "この配置の最高得点：" + std::to_string(best->points) + " 点";
+    if (best->pointsOnReplay)
+        text += replayMark;
+    text += "　最短時間：";
+    if (!best->seconds)
+        return text + "-";
+    text += std::to_string(*best->seconds) + " 秒";
+    if (best->secondsOnReplay)
+        text += replayMark;
+    return text;
 }
 
 std::array<std::string, 3> Statistics::sizeHeaders() { return {"小", "中", "大"}; }
@@ -209,6 +383,7 @@ std::vector<std::string> Statistics::keys()
     for (int size = 0; size < kSizes; ++size) {
         for (const char* name : kPerSize)
             keys.push_back(keyOf(name, size));
+        keys.push_back(keyOf(kDeals, size));
     }
     keys.emplace_back(kPlaying);
     return keys;
@@ -227,6 +402,7 @@ std::vector<std::pair<std::string, std::string>> Statistics::toKeyValues() const
         values.emplace_back(keyOf(kBestTime, size), std::to_string(s.bestSeconds));
         values.emplace_back(keyOf(kRun, size), std::to_string(s.run));
         values.emplace_back(keyOf(kLongestRun, size), std::to_string(s.longestRun));
+        values.emplace_back(keyOf(kDeals, size), dealsText(m_deals[static_cast<size_t>(size)]));
     }
     values.emplace_back(kPlaying, std::to_string(m_playing + 1));
     return values;
@@ -248,6 +424,13 @@ std::optional<Statistics> Statistics::fromKeyValues(const std::map<std::string, 
         s.longestRun = read.get(keyOf(kLongestRun, size), 0, kIntMax);
         if (!consistent(s))
             return std::nullopt;
+        // Files written before deals were kept have no list.
+        if (const auto listed = values.find(keyOf(kDeals, size)); listed != values.end()) {
+            std::optional<std::vector<DealBest>> deals = parseDeals(listed->second);
+            if (!deals || !consistentDeals(s, *deals))
+                return std::nullopt;
+            stats.m_deals[static_cast<size_t>(size)] = std::move(*deals);
+        }
     }
     const int playing = read.get(kPlaying, 0, kSizes);
     if (!read.ok())

@@ -26,6 +26,26 @@ struct SizeStatistics {
     bool operator==(const SizeStatistics&) const = default;
 };
 
+// Which deal a game plays: its number, and whether it was dealt again by the player (a
+// replay, not ranked).
+struct DealPlayed {
+    std::uint32_t number = 0;
+    bool replay = false;
+
+    bool operator==(const DealPlayed&) const = default;
+};
+
+// The bests of one deal of one size. A deal is kept once a game on it has ended.
+struct DealBest {
+    std::uint32_t number = 0;
+    int points = 0;                  // the highest score a cleared or given-up game ended with
+    bool pointsOnReplay = false;     // only replays have reached it
+    std::optional<int> seconds;      // the fewest seconds of a cleared board; nothing until one is
+    bool secondsOnReplay = false;
+
+    bool operator==(const DealBest&) const = default;
+};
+
 // One line of the statistics window: a label and one text per size (small, medium, large).
 struct StatisticsRow {
     std::string label;
@@ -35,15 +55,19 @@ struct StatisticsRow {
 class Statistics {
 public:
     static constexpr int kSizes = 3;
+    // Deals kept per size: the ones whose last game ended most recently.
+    static constexpr std::size_t kDealsKept = 1000;
 
-    // A deal of a new board. A game still running is over without being cleared: its run ends.
-    void gameStarted(int sizeMode);
+    // A deal of a new board. A game still running is over without being cleared: its run ends,
+    // and its score counts for no best. With the deal named, the bests of that deal follow
+    // the game.
+    void gameStarted(int sizeMode, std::optional<DealPlayed> deal = std::nullopt);
     // The stuck test found the running game stuck; only the first time in a game counts.
     void boardStuck(int sizeMode, int clearRate);
     // The running game's board is empty.
     void boardCleared(int sizeMode, int points, int seconds);
-    // The running game was given up: its run ends.
-    void gaveUp(int sizeMode);
+    // The running game was given up with the points it had: its run ends.
+    void gaveUp(int sizeMode, int points = 0);
     // Everything back to zero; a game running now is no longer followed.
     void reset();
 
@@ -51,6 +75,13 @@ public:
     // nothing; neither do sizes outside 0..2.
 
     const SizeStatistics& of(int sizeMode) const;
+    // The bests of a deal of a size, or nothing when none of its games has ended (or it was
+    // dropped to keep the number of deals bounded).
+    std::optional<DealBest> bestOf(int sizeMode, std::uint32_t dealNumber) const;
+    // The deals of a size that are kept, the one whose game ended longest ago first.
+    const std::vector<DealBest>& deals(int sizeMode) const;
+    // The line the replay dialog shows for a deal's bests, or that the deal has none.
+    static std::string dealBestText(const std::optional<DealBest>& best);
     // The size of the game being followed, or -1.
     int playingSize() const { return m_playing; }
 
@@ -62,13 +93,16 @@ public:
     // sum / count to one decimal, halves to even; a whole number shows no decimal ("48.5", "50").
     static std::string averageText(std::int64_t sum, int count);
 
-    // Every key the file holds, each value a plain decimal integer. A game running when the
-    // program ends is stored too, so the next start ends its run.
+    // Every key the file holds, each value a plain decimal integer, except the deals of a size:
+    // a list "number:points:replay:seconds:replay,..." of plain decimal integers, oldest
+    // first, seconds -1 for a deal not cleared yet. A game running when the program ends is
+    // stored too, so the next start ends its run.
     std::vector<std::pair<std::string, std::string>> toKeyValues() const;
     static std::vector<std::string> keys();
     // The statistics the values stand for; a missing key reads as 0. Nothing when a value is
     // not a plain decimal integer, is out of range, or the figures contradict each other
-    // (more clears than games, a run longer than the clears ...): such a file is not ours.
+    // (more clears than games, a run longer than the clears, a deal listed twice or more deals
+    // than the cap ...): such a file is not ours.
     // A game that was running when the values were stored is taken as not cleared.
     static std::optional<Statistics> fromKeyValues(const std::map<std::string, std::string>& values);
 
@@ -77,9 +111,13 @@ public:
 private:
     SizeStatistics* following(int sizeMode);
     void endUnfinished();
+    // The followed game's deal ended with these points (and seconds when cleared).
+    void recordDeal(int points, std::optional<int> seconds);
 
     std::array<SizeStatistics, kSizes> m_sizes{};
+    std::array<std::vector<DealBest>, kSizes> m_deals{};
     int m_playing = -1;
+    std::optional<DealPlayed> m_deal;
     bool m_stuckSeen = false;
 };
 

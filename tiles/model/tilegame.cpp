@@ -100,7 +100,7 @@ void TileGame::startGame()
     m_stuckPending = false;
     m_running = true;
     m_dealing = false;
-    m_stats.gameStarted(m_options.sizeMode);
+    m_stats.gameStarted(m_options.sizeMode, DealPlayed{m_dealNumber, m_replayed});
     m_statsChanged = true;
 }
 
@@ -309,7 +309,7 @@ void TileGame::giveUp()
     if (busy())
         return;
     if (m_running) {
-        m_stats.gaveUp(m_options.sizeMode);
+        m_stats.gaveUp(m_options.sizeMode, m_score);
         m_statsChanged = true;
     }
     endTargetChoice();

@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ void PrintTo(const SizeStatistics& s, std::ostream* os)
         << ", run " << s.run << ", longestRun " << s.longestRun << "}";
 }
 
+void PrintTo(const DealBest& d, std::ostream* os)
+{
+    *os << "{deal " << d.number << ", points " << d.points << (d.pointsOnReplay ? " (replay)" : "") << ", seconds ";
+    if (d.seconds)
+        *os << *d.seconds << (d.secondsOnReplay ? " (replay)" : "");
+    else
+        *os << "none";
+    *os << "}";
+}
+
 namespace {
 
 using Values = std::map<std::string, std::string>;
@@ -28,22 +39,26 @@ struct Event {
     int size = 0;
     int a = 0;   // clear rate, or points
     int b = 0;   // seconds
+    std::optional<DealPlayed> deal = std::nullopt;
 };
 
 Event S(int size) { return {Event::Start, size}; }
+// A start that names its deal, ranked or replayed.
+Event D(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, false}}; }
+Event DR(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, true}}; }
 Event K(int size, int rate) { return {Event::Stuck, size, rate}; }
 Event C(int size, int points, int seconds) { return {Event::Clear, size, points, seconds}; }
-Event G(int size) { return {Event::GiveUp, size}; }
+Event G(int size, int points = 0) { return {Event::GiveUp, size, points}; }
 Event R() { return {Event::Reset}; }
 
 void apply(Statistics& stats, const std::vector<Event>& events)
 {
     for (const Event& e : events) {
         switch (e.kind) {
-        case Event::Start: stats.gameStarted(e.size); break;
+        case Event::Start: stats.gameStarted(e.size, e.deal); break;
         case Event::Stuck: stats.boardStuck(e.size, e.a); break;
         case Event::Clear: stats.boardCleared(e.size, e.a, e.b); break;
-        case Event::GiveUp: stats.gaveUp(e.size); break;
+        case Event::GiveUp: stats.gaveUp(e.size, e.a); break;
         case Event::Reset: stats.reset(); break;
         }
     }
@@ -179,6 +194,127 @@ TEST(StatisticsCounters, StopAtTheTopAndStayConsistent)
     EXPECT_TRUE(Statistics::fromKeyValues(stored));
 }
 
+// ---- Bests of each deal ----
+
+// A deal's bests: number, points, on a replay, seconds (nothing before a clear), on a replay.
+DealBest B(std::uint32_t number, int points, bool pointsOnReplay, std::optional<int> seconds, bool secondsOnReplay)
+{
+    return {number, points, pointsOnReplay, seconds, secondsOnReplay};
+}
+
+struct DealLook {
+    int size;
+    std::uint32_t number;
+    std::optional<DealBest> expected;
+};
+
+struct DealCase {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<DealLook> looks;
+};
+
+class DealBests : public ::testing::TestWithParam<DealCase> {};
+
+TEST_P(DealBests, KeepTheBestScoreAndTimeOfEachDeal)
+{
+    const Statistics stats = after(GetParam().events);
+    for (const DealLook& look : GetParam().looks)
+        EXPECT_EQ(stats.bestOf(look.size, look.number), look.expected) << "size " << look.size << " deal " << look.number;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deals, DealBests,
+    ::testing::Values(
+        DealCase{"ClearKeepsScoreAndTime", {D(0, 7), C(0, 500, 90)}, {{0, 7, B(7, 500, false, 90, false)}, {0, 8, {}}}},
+        DealCase{"GiveUpKeepsTheScoreOnly", {D(0, 7), G(0, 300)}, {{0, 7, B(7, 300, false, {}, false)}}},
+        DealCase{"StuckThenGivenUpKeepsTheScore",
+                 {D(1, 7), K(1, 40), G(1, 1200)},
+                 {{1, 7, B(7, 1200, false, {}, false)}}},
+        DealCase{"BetterReplaysTakeTheirMarkEachBestOnItsOwn",
+                 {D(0, 7), C(0, 500, 90), DR(0, 7), C(0, 800, 120)},
+                 {{0, 7, B(7, 800, true, 90, false)}}},
+        DealCase{"ReplayWithABetterTime",
+                 {D(0, 7), C(0, 500, 90), DR(0, 7), C(0, 100, 60)},
+                 {{0, 7, B(7, 500, false, 60, true)}}},
+        DealCase{"WorseGamesChangeNothing",
+                 {D(0, 7), C(0, 500, 90), DR(0, 7), C(0, 400, 100), DR(0, 7), G(0, 499)},
+                 {{0, 7, B(7, 500, false, 90, false)}}},
+        DealCase{"AnEqualReplayLeavesTheRankedBest",
+                 {D(0, 7), C(0, 500, 90), DR(0, 7), C(0, 500, 90)},
+                 {{0, 7, B(7, 500, false, 90, false)}}},
+        DealCase{"AnEqualRankedGameTakesTheReplayMarkAway",
+                 {DR(0, 7), C(0, 500, 90), D(0, 7), C(0, 500, 90)},
+                 {{0, 7, B(7, 500, false, 90, false)}}},
+        DealCase{"AGivenUpGameMayHoldTheBestScore",
+                 {D(0, 7), C(0, 500, 90), DR(0, 7), G(0, 900)},
+                 {{0, 7, B(7, 900, true, 90, false)}}},
+        DealCase{"TheFirstClearBringsTheTime",
+                 {D(0, 7), G(0, 900), DR(0, 7), C(0, 200, 50)},
+                 {{0, 7, B(7, 900, false, 50, true)}}},
+        DealCase{"NegativeScores", {D(0, 7), G(0, -300), DR(0, 7), G(0, -500)}, {{0, 7, B(7, -300, false, {}, false)}}},
+        DealCase{"SizesKeepTheirOwnDeals",
+                 {D(0, 7), C(0, 500, 90), D(2, 7), C(2, 800, 40), D(1, 9), G(1, 5)},
+                 {{0, 7, B(7, 500, false, 90, false)},
+                  {2, 7, B(7, 800, false, 40, false)},
+                  {1, 7, {}},
+                  {1, 9, B(9, 5, false, {}, false)},
+                  {0, 9, {}}}},
+        // A game dealt over, or one ending for another size, ended with no known result.
+        DealCase{"ADealtOverGameCountsForNoBest",
+                 {D(0, 7), D(0, 8), C(0, 500, 90)},
+                 {{0, 7, {}}, {0, 8, B(8, 500, false, 90, false)}}},
+        DealCase{"EventsForAnotherSizeKeepNothing", {D(0, 7), G(1, 500), C(2, 5, 5)}, {{0, 7, {}}, {1, 7, {}}, {2, 7, {}}}},
+        DealCase{"AStartWithoutItsDealKeepsNothing", {S(0), C(0, 500, 90)}, {{0, 0, {}}}},
+        DealCase{"ResetForgetsTheDeals", {D(0, 7), C(0, 500, 90), D(0, 8), R(), C(0, 1, 1)}, {{0, 7, {}}, {0, 8, {}}}},
+        DealCase{"HighestNumber",
+                 {D(2, 4294967295u), C(2, 2147483647, 0)},
+                 {{2, 4294967295u, B(4294967295u, 2147483647, false, 0, false)}}}),
+    [](const ::testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
+
+// Plays one game on each of the deals, given up with the deal's number as its score.
+void giveUpEach(Statistics& stats, int size, std::uint32_t from, std::uint32_t to)
+{
+    for (std::uint32_t n = from; n < to; ++n) {
+        stats.gameStarted(size, DealPlayed{n, false});
+        stats.gaveUp(size, static_cast<int>(n));
+    }
+}
+
+TEST(DealBestsKept, TheMostRecentlyPlayedDealsOfEachSize)
+{
+    const std::size_t cap = Statistics::kDealsKept;
+    Statistics stats;
+    stats.gameStarted(1, DealPlayed{0, false});
+    stats.boardCleared(1, 10, 10);
+    giveUpEach(stats, 0, 0, cap);
+    EXPECT_EQ(stats.deals(0).size(), cap);
+    // Deal 0 is played again: it becomes the most recent, and deal 1 is now the oldest.
+    stats.gameStarted(0, DealPlayed{0, true});
+    stats.boardCleared(0, 1, 5);
+    giveUpEach(stats, 0, cap, cap + 2);
+
+    const std::vector<DealBest>& kept = stats.deals(0);
+    ASSERT_EQ(kept.size(), cap);
+    EXPECT_EQ(stats.bestOf(0, 1), std::nullopt);
+    EXPECT_EQ(stats.bestOf(0, 2), std::nullopt);
+    EXPECT_EQ(kept.front().number, 3u);
+    EXPECT_EQ(kept[cap - 3], B(0, 1, true, 5, true));
+    EXPECT_EQ(kept.back(), B(static_cast<std::uint32_t>(cap + 1), static_cast<int>(cap + 1), false, {}, false));
+    // Another size's deals are not pushed out.
+    EXPECT_EQ(stats.bestOf(1, 0), B(0, 10, false, 10, false));
+}
+
+TEST(DealBestsText, TheReplayDialogsLine)
+{
+    EXPECT_EQ(Statistics::dealBestText(std::nullopt), "この配置の記録はまだありません");
+    EXPECT_EQ(Statistics::dealBestText(B(7, 12345, false, 321, false)), "この配置の最高得点：12345 点　最短時間：321 秒");
+    EXPECT_EQ(Statistics::dealBestText(B(7, 12345, true, 321, true)),
+              "この配置の最高得点：12345 点 (再挑戦)　最短時間：321 秒 (再挑戦)");
+    EXPECT_EQ(Statistics::dealBestText(B(7, -40, false, 9, true)), "この配置の最高得点：-40 点　最短時間：9 秒 (再挑戦)");
+    EXPECT_EQ(Statistics::dealBestText(B(7, 300, true, {}, false)), "この配置の最高得点：300 点 (再挑戦)　最短時間：-");
+}
+
 // ---- Texts of the window ----
 
 TEST(StatisticsTexts, RowsShowEachSizesFigures)
@@ -235,13 +371,15 @@ Values stored(const Statistics& stats)
     return values;
 }
 
-TEST(StatisticsStore, EveryKeyIsWrittenAsADecimalInteger)
+TEST(StatisticsStore, EveryKeyIsWrittenAsDecimalIntegers)
 {
-    const Statistics stats = after({S(1), C(1, -40, 12), S(1)});
+    const Statistics stats = after({D(1, 4294967295u), C(1, -40, 12), DR(1, 5), G(1, 300), S(1)});
     const auto pairs = stats.toKeyValues();
     std::vector<std::string> keys;
     for (const auto& [key, value] : pairs) {
         keys.push_back(key);
+        if (key.starts_with("Deals"))
+            continue;
         EXPECT_FALSE(value.empty()) << key;
         EXPECT_EQ(value.find_first_not_of("-0123456789"), std::string::npos) << key << "=" << value;
     }
@@ -249,6 +387,9 @@ TEST(StatisticsStore, EveryKeyIsWrittenAsADecimalInteger)
     EXPECT_EQ(stored(stats).at("BestPoints2"), "-40");
     EXPECT_EQ(stored(stats).at("Playing"), "2");
     EXPECT_EQ(stored(Statistics{}).at("Playing"), "0");
+    // The deals oldest first: number, points, replay, seconds (-1 before a clear), replay.
+    EXPECT_EQ(stored(stats).at("Deals2"), "4294967295:-40:0:12:0,5:300:1:-1:0");
+    EXPECT_EQ(stored(stats).at("Deals1"), "");
 }
 
 TEST(StatisticsStore, RoundTripKeepsEveryFigure)
@@ -260,6 +401,20 @@ TEST(StatisticsStore, RoundTripKeepsEveryFigure)
     EXPECT_EQ(*back, stats);
     for (int size = 0; size < 3; ++size)
         EXPECT_EQ(back->of(size), stats.of(size));
+}
+
+TEST(StatisticsStore, RoundTripKeepsEveryDealInOrder)
+{
+    Statistics stats = after({D(0, 7), C(0, 500, 90), DR(0, 7), G(0, 900), D(0, 0), G(0, -30), DR(2, 4294967295u),
+                              C(2, 2147483647, 0), D(1, 3), K(1, 20), G(1, 0)});
+    giveUpEach(stats, 1, 100, 100 + Statistics::kDealsKept);
+    const std::optional<Statistics> back = Statistics::fromKeyValues(stored(stats));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, stats);
+    for (int size = 0; size < 3; ++size)
+        EXPECT_EQ(back->deals(size), stats.deals(size)) << "size " << size;
+    EXPECT_EQ(back->deals(1).size(), Statistics::kDealsKept);
+    EXPECT_EQ(back->bestOf(0, 7), B(7, 900, true, 90, false));
 }
 
 TEST(StatisticsStore, AGameRunningWhenStoredEndsItsRun)
@@ -275,9 +430,13 @@ TEST(StatisticsStore, AGameRunningWhenStoredEndsItsRun)
 TEST(StatisticsStore, MissingKeysReadAsZero)
 {
     EXPECT_EQ(Statistics::fromKeyValues({}), Statistics{});
-    const std::optional<Statistics> some = Statistics::fromKeyValues({{"Games3", "4"}, {"Unknown", "x"}});
+    // A file from before the deals were kept reads with no deals.
+    const std::optional<Statistics> some =
+        Statistics::fromKeyValues({{"Games3", "4"}, {"Cleared3", "1"}, {"BestPoints3", "9"}, {"Unknown", "x"}});
     ASSERT_TRUE(some);
-    EXPECT_EQ(some->of(2), F(4, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(some->of(2), F(4, 1, 9, 0, 0, 0, 0, 0));
+    for (int size = 0; size < 3; ++size)
+        EXPECT_TRUE(some->deals(size).empty());
 }
 
 struct StoredCase {
@@ -300,6 +459,18 @@ Values oneClear(Values more)
     for (auto& [key, value] : more)
         v[key] = value;
     return v;
+}
+
+// Three games of the small board, one cleared, and its list of deals.
+Values dealsOf(std::string list) { return oneClear({{"Games1", "3"}, {"Deals1", std::move(list)}}); }
+
+// As many deals as are kept, plus extra.
+std::string manyDeals(std::size_t extra)
+{
+    std::string list;
+    for (std::size_t n = 0; n < Statistics::kDealsKept + extra; ++n)
+        list += (n ? "," : "") + std::to_string(n) + ":0:0:-1:0";
+    return list;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,7 +503,29 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"RunLongerThanLongest", oneClear({{"Run1", "1"}, {"LongestRun1", "0"}}), false},
                       StoredCase{"LongestLongerThanClears", oneClear({{"LongestRun1", "2"}}), false},
                       StoredCase{"BestWithoutAClear", {{"Games3", "5"}, {"BestPoints3", "100"}}, false},
-                      StoredCase{"TimeWithoutAClear", {{"Games3", "5"}, {"BestTime3", "100"}}, false}),
+                      StoredCase{"TimeWithoutAClear", {{"Games3", "5"}, {"BestTime3", "100"}}, false},
+                      StoredCase{"DealsNone", dealsOf(""), true},
+                      StoredCase{"DealsTwo", dealsOf("7:500:0:90:1,4294967295:-2147483648:1:-1:0"), true},
+                      StoredCase{"DealsAsManyAsKept",
+                                 {{"Games1", "5000"}, {"Deals1", manyDeals(0)}},
+                                 true},
+                      StoredCase{"DealsMoreThanKept", {{"Games1", "5000"}, {"Deals1", manyDeals(1)}}, false},
+                      StoredCase{"DealLetters", dealsOf("7:5O0:0:90:0"), false},
+                      StoredCase{"DealFieldEmpty", dealsOf("7::0:90:0"), false},
+                      StoredCase{"DealFieldsTooFew", dealsOf("7:500:0:90"), false},
+                      StoredCase{"DealFieldsTooMany", dealsOf("7:500:0:90:0:1"), false},
+                      StoredCase{"DealBlank", dealsOf("7:500:0:90:0, 8:1:0:-1:0"), false},
+                      StoredCase{"DealTrailingComma", dealsOf("7:500:0:90:0,"), false},
+                      StoredCase{"DealNumberPast32Bits", dealsOf("4294967296:500:0:90:0"), false},
+                      StoredCase{"DealNegativeNumber", dealsOf("-1:500:0:90:0"), false},
+                      StoredCase{"DealPointsPastInt", dealsOf("7:2147483648:0:90:0"), false},
+                      StoredCase{"DealMarkNotAFlag", dealsOf("7:500:2:90:0"), false},
+                      StoredCase{"DealSecondsBelowNone", dealsOf("7:500:0:-2:0"), false},
+                      StoredCase{"DealMarkWithoutATime", dealsOf("7:500:0:-1:1"), false},
+                      StoredCase{"DealLongerThanOurs", dealsOf("7:500:0:00000000000000000000000000090:0"), false},
+                      StoredCase{"DealTwice", dealsOf("7:500:0:90:0,7:400:0:-1:0"), false},
+                      StoredCase{"DealsMoreThanGames", dealsOf("1:0:0:-1:0,2:0:0:-1:0,3:0:0:-1:0,4:0:0:-1:0"), false},
+                      StoredCase{"DealTimesMoreThanClears", dealsOf("1:0:0:5:0,2:0:0:6:0"), false}),
     [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 } // namespace

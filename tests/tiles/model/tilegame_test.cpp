@@ -506,6 +506,30 @@ TEST_F(GameTest, StatisticsFollowTheGamesEvents)
     EXPECT_EQ(small.run, 1);
 }
 
+// Each deal keeps its bests: the score a game was given up with, the time of a clear, each
+// marked when only a replay reached it.
+TEST_F(GameTest, StatisticsKeepTheBestsOfTheDealPlayed)
+{
+    const uint32_t number = game.dealNumber();
+    const std::vector<std::string> rows = {"YB", "YB"};
+    layOut(rows);
+    removeAt(cellOf(rows, 0, 0));
+    const int32_t givenUpWith = game.score();
+    ASSERT_GT(givenUpWith, 0);
+    game.giveUp();
+    EXPECT_EQ(game.statistics().bestOf(Small, number), (DealBest{number, givenUpWith, false, std::nullopt, false}));
+
+    game.beginDeal();
+    game.deal(number, true);
+    game.startGame();
+    layOut(rows);
+    tick(7);
+    removeAt(cellOf(rows, 0, 0));
+    ASSERT_TRUE(removeAt(cellOf(rows, 1, 0)).cleared);
+    EXPECT_EQ(game.statistics().bestOf(Small, number), (DealBest{number, 2 * (40 + 1100), true, 7, true}));
+    EXPECT_EQ(game.statistics().deals(Medium).size(), 0u);
+}
+
 TEST_F(GameTest, StuckStopsTheClockAfterTheNoticeAndUndoStartsItAgain)
 {
     const std::vector<std::string> rows = {"RRBBRGG"};

@@ -85,6 +85,47 @@ TEST_F(Form1Fixture, AReplayedClearedBoardIsNotRanked) {
     delete view;
 }
 
+// The replay dialog says, for the number typed, the bests its deal has at the current size.
+TEST_F(Form1Fixture, ReplayDialogNotesTheBestsOfTheNumberTyped) {
+    writeSettings(onePalette(255));   // one colour: a double-click clears the board
+    Form1& f = start();
+    dealNow();
+    const uint32_t number = f.game().dealNumber();
+    const uint32_t other = number + 1;
+    f.Timer1_Timer(1);
+    f.extras().replay->trigger();
+    f.Timer1_Timer(0);
+    f.Timer1_Timer(0);
+    f.Timer1_Timer(0);
+    f.Img1_DblClick(60);
+    ASSERT_EQ(f.game().board().occupiedCount(), 0);
+    delete shell->highScoreWindow();
+    const QString points = QString::number(f.game().score());
+    ASSERT_GT(f.game().score(), 0);
+    ASSERT_EQ(f.game().seconds(), 3);
+
+    f.Timer1_Timer(1);
+    dialogs.answerText("abc");
+    dialogs.answerText(QString::number(other));
+    f.extras().replayNumber->trigger();
+    dialogs.answerText(QString::number(number));
+    f.extras().replayNumber->trigger();
+    const QStringList expected = {
+        QString(),   // no number, no note
+        QStringLiteral("この配置の記録はまだありません"),
+        QStringLiteral("この配置の最高得点：") + points + QStringLiteral(" 点 (再挑戦)　最短時間：3 秒 (再挑戦)"),
+    };
+    EXPECT_EQ(QStringList(dialogs.textNotes.begin(), dialogs.textNotes.end()), expected);
+
+    // Another size keeps its own deals.
+    f.oMenu(OMenuItem::Medium)->trigger();
+    ASSERT_EQ(f.game().options().sizeMode, tiles::Medium);
+    dialogs.clear();
+    dialogs.answerText(QString::number(number));
+    f.extras().replayNumber->trigger();
+    EXPECT_EQ(dialogs.textNotes, std::vector<QString>{QStringLiteral("この配置の記録はまだありません")});
+}
+
 TEST_F(Form1Fixture, PreviewOutlinesTheGroupUnderThePointer) {
     Form1& f = start();
     dealNow();

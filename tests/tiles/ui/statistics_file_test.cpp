@@ -26,20 +26,23 @@ namespace {
 
 const QString kName = QStringLiteral("Statistics.ini");
 
-// A few games of two sizes: every figure of the small board has a value.
+tiles::DealPlayed ranked(std::uint32_t number) { return {number, false}; }
+tiles::DealPlayed replayed(std::uint32_t number) { return {number, true}; }
+
+// A few games of two sizes: every figure of the small board has a value, and deals keep bests.
 tiles::Statistics played()
 {
     tiles::Statistics s;
-    s.gameStarted(0);
+    s.gameStarted(0, ranked(11));
     s.boardCleared(0, 52000, 345);
-    s.gameStarted(0);
+    s.gameStarted(0, replayed(11));
     s.boardStuck(0, 50);
-    s.gaveUp(0);
-    s.gameStarted(0);
+    s.gaveUp(0, 53000);
+    s.gameStarted(0, ranked(12));
     s.boardStuck(0, 47);
-    s.gameStarted(0);
+    s.gameStarted(0, ranked(4294967295u));
     s.boardCleared(0, 61000, 400);
-    s.gameStarted(2);
+    s.gameStarted(2, replayed(11));
     s.boardCleared(2, 81000, 1200);
     return s;
 }
@@ -79,6 +82,8 @@ TEST_F(StatisticsFileTest, MissingFileStartsAtZeroAndIsWrittenOnSave)
     EXPECT_TRUE(bytes.contains("\r\nGames1=4\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nBestPoints1=61000\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nBestTime3=1200\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nDeals1=11:53000:1:345:0,4294967295:61000:0:400:0\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nDeals2=\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), static_cast<qsizetype>(tiles::Statistics::keys().size() + 1));
 }
 
@@ -102,6 +107,8 @@ TEST_F(StatisticsFileTest, RoundTripThroughTheDisk)
     EXPECT_EQ(back.of(0).stuckRateSum, 97);
     EXPECT_EQ(back.of(0).run, 1);
     EXPECT_EQ(back.of(0).longestRun, 1);
+    EXPECT_EQ(back.bestOf(0, 11), (tiles::DealBest{11, 53000, true, 345, false}));
+    EXPECT_EQ(back.bestOf(2, 11), (tiles::DealBest{11, 81000, true, 1200, true}));
 
     // Saved again after more games, the file holds the new figures.
     tiles::Statistics more = back;
@@ -192,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damage{"NotANumber", [](const QString& p) { writeFile(p, "[Statistics]\r\nGames1=five\r\n"); }},
         Damage{"HalfANumber", [](const QString& p) { writeFile(p, "[Statistics]\r\nGames1=12abc\r\n"); }},
+        Damage{"DealNotANumber",
+               [](const QString& p) { writeFile(p, kGoodText + "Deals1=7:9000:0:1O0:0\r\n"); }},
+        Damage{"DealOfTheWrongShape", [](const QString& p) { writeFile(p, kGoodText + "Deals1=7;9000;0;100;0\r\n"); }},
         Damage{"Contradicting", [](const QString& p) { writeFile(p, "[Statistics]\r\nGames1=1\r\nCleared1=4\r\n"); }},
         Damage{"Binary", [](const QString& p) { writeFile(p, binaryBytes()); }},
         // The values read well; the NUL sits in a comment line.
@@ -209,13 +219,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StatisticsFileTest, GoodTextReadsWhenNothingIsWrongWithIt)
 {
-    // The same text the damaged cases start from: what spoils them is the damage alone.
+    // The same text the damaged cases start from: what spoils them is the damage alone. It
+    // holds no deals, as files written before deals were kept.
     writeFile(path(), kGoodText);
     StatisticsFile file(ini, path());
-    const tiles::Statistics stats = file.load();
+    tiles::Statistics stats = file.load();
     EXPECT_TRUE(file.usable());
     EXPECT_EQ(stats.of(0).started, 5);
     EXPECT_EQ(stats.of(0).bestPoints, 9000);
+    EXPECT_TRUE(stats.deals(0).empty());
+
+    // The deals start from there.
+    stats.gameStarted(0, ranked(7));
+    stats.gaveUp(0, 120);
+    ASSERT_TRUE(file.save(stats));
+    EXPECT_EQ(readAgain().bestOf(0, 7), (tiles::DealBest{7, 120, false, std::nullopt, false}));
+}
+
+TEST_F(StatisticsFileTest, EveryDealKeptFitsTheFileWithRoomToSpare)
+{
+    // Every size full, each deal with the longest figures there are.
+    tiles::Statistics stats;
+    for (int size = 0; size < tiles::Statistics::kSizes; ++size) {
+        for (std::size_t i = 0; i < tiles::Statistics::kDealsKept; ++i) {
+            stats.gameStarted(size, replayed(4294967295u - static_cast<std::uint32_t>(i)));
+            stats.boardCleared(size, -2147483647 - 1, 2147483647);
+        }
+    }
+    StatisticsFile file(ini, path());
+    file.load();
+    ASSERT_TRUE(file.save(stats));
+    EXPECT_LT(QFileInfo(path()).size(), IniCache::kMaxBytes / 4);
+    EXPECT_EQ(readAgain(), stats);
 }
 
 TEST_F(StatisticsFileTest, FileThatTurnsBadAfterLoadingIsLeftAlone)
