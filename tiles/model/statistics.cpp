@@ -217,6 +217,15 @@ void Statistics::gameStarted(int sizeMode, std::optional<DealPlayed> deal)
     m_deal = deal;
 }
 
+void Statistics::gameContinued(int sizeMode, DealPlayed deal, bool stuck)
+{
+    if (!validSize(sizeMode))
+        return;
+    m_playing = sizeMode;
+    m_deal = deal;
+    m_stuckSeen = stuck;
+}
+
 void Statistics::boardStuck(int sizeMode, int clearRate)
 {
     SizeStatistics* s = following(sizeMode);

@@ -62,6 +62,9 @@ public:
     // and its score counts for no best. With the deal named, the bests of that deal follow
     // the game.
     void gameStarted(int sizeMode, std::optional<DealPlayed> deal = std::nullopt);
+    // A game kept from the last run is played on: it is followed again (its end, the bests of
+    // its deal) without counting as a new game; stuck: it was found stuck already.
+    void gameContinued(int sizeMode, DealPlayed deal, bool stuck);
     // The stuck test found the running game stuck; only the first time in a game counts.
     void boardStuck(int sizeMode, int clearRate);
     // The running game's board is empty.

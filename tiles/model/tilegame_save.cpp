@@ -315,6 +315,8 @@ bool TileGame::restoreSaved(std::string_view text)
     m_dealing = false;
     m_running = true;
     m_boardShown = true;
+    m_stats.gameContinued(*size, DealPlayed{m_dealNumber, m_replayed}, m_clockStoppedByStuck);
+    m_statsChanged = true;
     return true;
 }
 

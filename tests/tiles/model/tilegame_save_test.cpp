@@ -102,6 +102,7 @@ TEST_P(SavedAt, ComesBackAsTheSameGame)
     expectSameGame(game, back);
     EXPECT_EQ(back.savedText(), text);
     EXPECT_EQ(back.statistics().of(GetParam().size).started, 0) << "a continued game is no new game";
+    EXPECT_EQ(back.statistics().playingSize(), GetParam().size) << "its end is counted";
 
     // Both play on alike: undo, redo and a move give the same boards.
     if (game.playState() == ChoosingTarget) {
@@ -171,6 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
                   ASSERT_TRUE(g.clockStoppedByStuck());
               }}),
     [](const ::testing::TestParamInfo<Phase>& info) { return std::string(info.param.name); });
+
+TEST(SavedGame, AContinuedGameCountsForTheBestsOfItsDeal)
+{
+    TileGame game = started(Small, 4242, true);
+    removeAt(game, removableCells(game.board()).front());
+    TileGame back;
+    ASSERT_TRUE(back.restoreSaved(game.savedText()));
+    const int32_t score = back.score();
+    back.giveUp();
+    const auto best = back.statistics().bestOf(Small, 4242);
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(best->points, score);
+    EXPECT_TRUE(best->pointsOnReplay);
+    EXPECT_EQ(back.statistics().of(Small).started, 0);
+}
 
 TEST(SavedGame, OnlyARunningGameThatTakesCommandsHasOne)
 {
