@@ -35,6 +35,16 @@ std::vector<int> changedPositions(std::string_view shown, std::string_view next,
 
 // Every real-to-whole conversion rounds halves to the even neighbour: whole(2.5) = 2,
 // whole(3.5) = 4.
+// The bytes as lowercase hexadecimal, two digits each.
+std::string hexText(std::string_view bytes);
+// The bytes hexText gave; nothing for anything else or for more than maxBytes bytes.
+std::optional<std::string> bytesFromHex(std::string_view text, std::size_t maxBytes);
+// The text split at each separator; empty when any field is empty (two separators in a row,
+// one at either end, an empty text).
+std::vector<std::string_view> fields(std::string_view text, char separator);
+// A whole decimal number (a minus sign allowed) within [low, high] and nothing else.
+std::optional<long long> wholeNumber(std::string_view text, long long low, long long high);
+
 inline double whole(double value) { return std::nearbyint(value); }
 
 // Scores never wrap: a palette with a doubled colour can make groups big enough to overflow.

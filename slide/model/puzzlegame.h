@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace slide {
@@ -83,6 +84,25 @@ struct BoardRect {
 struct InnerSize {
     double width = 0, height = 0;
     bool operator==(const InnerSize&) const = default;
+};
+
+// The picture file a game was played on, as it was then: a changed or vanished file cannot
+// carry a saved game on.
+struct PictureIdentity {
+    std::string file;
+    std::int64_t bytes = 0;
+    std::int64_t modified = 0;   // milliseconds since the epoch
+    bool operator==(const PictureIdentity&) const = default;
+};
+
+// A game in progress as its saved file holds it.
+struct SavedPuzzle {
+    PictureIdentity picture;
+    PuzzleBoard board;
+    PuzzleBoard start;           // the shuffled board it began with
+    int seconds = 0;
+    std::array<bool, 2> milestones{};
+    std::optional<int> par;
 };
 
 class PuzzleGame {
@@ -190,6 +210,17 @@ public:
     // The par of game number `game`: ignored (false) for another game than the running one.
     bool setPar(unsigned game, int moves);
     std::optional<int> par() const { return m_par; }
+
+    // The running game as the text of its saved file, with the picture it is played on;
+    // empty unless a game runs.
+    std::string savedText(const PictureIdentity& picture) const;
+    // The saved game a text holds; nothing when it is damaged, cut short, of another format
+    // or out of range anywhere.
+    static std::optional<SavedPuzzle> readSaved(std::string_view text);
+    // Plays a saved game on over the open picture: its board, moves, clock, milestones and par
+    // as they were. False, with nothing changed, when it is no board of this side or no
+    // picture is open.
+    bool continueSaved(const SavedPuzzle& saved);
 
 private:
     // A game starts: running, nothing held or marked, no milestone yet, the clock at 0.

@@ -16,6 +16,7 @@
 
 #include "ability.h"
 #include "sizemode.h"
+#include "textnum.h"
 
 #include <algorithm>
 #include <array>
@@ -29,41 +30,12 @@ namespace {
 constexpr const char* kHeader = "mavrin-tiles 1";
 constexpr std::size_t kNameBytes = 256;
 
-std::string hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
-
-std::optional<std::string> unhex(std::string_view text)
-{
-    if (text.size() % 2 != 0 || text.size() > 2 * kNameBytes)
-        return std::nullopt;
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        unsigned value = 0;
-        const auto [end, ec] = std::from_chars(text.data() + i, text.data() + i + 2, value, 16);
-        if (ec != std::errc() || end != text.data() + i + 2)
-            return std::nullopt;
-        out += static_cast<char>(value);
-    }
-    return out;
-}
-
 // A whole decimal integer within [low, high], nothing else.
 template <class T>
 std::optional<T> number(std::string_view text, T low, T high)
 {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
+    const auto v = textnum::wholeNumber(text, low, high);
+    return v ? std::optional<T>(static_cast<T>(*v)) : std::nullopt;
 }
 
 std::optional<bool> flag(std::string_view text)
@@ -72,20 +44,9 @@ std::optional<bool> flag(std::string_view text)
     return v ? std::optional<bool>(*v == 1) : std::nullopt;
 }
 
-// The text split at single spaces; nothing for empty fields (two spaces, a space at an end).
 std::vector<std::string_view> words(std::string_view line, char separator = ' ')
 {
-    std::vector<std::string_view> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = line.find(separator, start);
-        out.push_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (out.back().empty())
-            return {};
-        if (at == std::string_view::npos)
-            return out;
-        start = at + 1;
-    }
+    return textnum::fields(line, separator);
 }
 
 std::string cellWords(const std::vector<CellRecord>& cells)
@@ -190,7 +151,7 @@ std::string TileGame::savedText() const
         << "choice " << (m_choice ? m_choice->actingCell : -1) << '\n'
         << "palette";
     for (const PaletteEntry& e : m_palette.entries())
-        out << ' ' << e.color << ':' << (e.name.empty() ? "-" : hex(e.name));
+        out << ' ' << e.color << ':' << (e.name.empty() ? "-" : textnum::hexText(e.name));
     out << "\nboard " << m_board.side();
     for (const TileCell& c : m_board.cells())
         out << ' ' << (c.occupied ? 1 : 0) << ':' << c.color << ':' << c.pieceType << ':' << c.abilityUsed;
@@ -254,7 +215,7 @@ bool TileGame::restoreSaved(std::string_view text)
         const auto colour = f.size() == 2 ? number<int32_t>(f[0], std::numeric_limits<int32_t>::min(),
                                                            std::numeric_limits<int32_t>::max())
                                           : std::nullopt;
-        const auto name = f.size() == 2 ? (f[1] == "-" ? std::optional<std::string>("") : unhex(f[1])) : std::nullopt;
+        const auto name = f.size() == 2 ? (f[1] == "-" ? std::optional<std::string>("") : textnum::bytesFromHex(f[1], kNameBytes)) : std::nullopt;
         if (!colour || !name)
             return false;
         entries[i] = {*name, *colour};

@@ -426,3 +426,75 @@ TEST(PuzzleGamePar, AParForAnotherGameIsIgnored) {
 }
 
 }  // namespace
+
+TEST(PuzzleSave, AGameInProgressComesBackAsItWas) {
+    const slide::PictureIdentity picture{"/home/p/写真 1.png", 123456, 1765000000123};
+    for (int side : {4, 7}) {
+        PuzzleGame game(side);
+        game.openPicture("/home/p/写真 1.png", 6000, 4800, 15000, 11000, slide::ZoomBounds{});
+        EXPECT_TRUE(game.savedText(picture).empty()) << "no game runs";
+        std::mt19937 rng(static_cast<unsigned>(side));
+        game.startGame(rng);
+        const PuzzleBoard start = game.board();
+        for (int k = 0; k < 40; ++k) {
+            const int blank = game.board().blankPos();
+            for (int p = 0; p <= game.board().lastIndex(); ++p)
+                if (p != blank && game.board().clickMoves(p)) {
+                    game.requestMove(game.board().pieceAt(p));
+                    break;
+                }
+        }
+        for (int s = 0; s < 7; ++s) game.tick();
+        game.setPar(game.gameNumber(), 48);
+        const std::string text = game.savedText(picture);
+        const auto saved = PuzzleGame::readSaved(text);
+        ASSERT_TRUE(saved.has_value()) << text;
+        EXPECT_EQ(saved->picture, picture);
+        EXPECT_EQ(saved->board.pieces(), game.board().pieces());
+        EXPECT_EQ(saved->board.moveCount(), game.board().moveCount());
+        EXPECT_EQ(saved->start.pieces(), start.pieces());
+
+        PuzzleGame back(side);
+        EXPECT_FALSE(back.continueSaved(*saved)) << "no picture open";
+        back.openPicture("/home/p/写真 1.png", 6000, 4800, 15000, 11000, slide::ZoomBounds{});
+        ASSERT_TRUE(back.continueSaved(*saved));
+        EXPECT_TRUE(back.running());
+        EXPECT_EQ(back.board().pieces(), game.board().pieces());
+        EXPECT_EQ(back.board().moveCount(), game.board().moveCount());
+        EXPECT_EQ(back.seconds(), 7);
+        EXPECT_EQ(back.par(), std::optional<int>(48));
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(back.milestoneDone(i), game.milestoneDone(i));
+        EXPECT_EQ(back.savedText(picture), text);
+        EXPECT_FALSE(back.setPar(game.gameNumber() - 1, 10)) << "a search for an older game";
+
+        PuzzleGame otherSide(side == 4 ? 5 : 4);
+        otherSide.openPicture("x", 6000, 4800, 15000, 11000, slide::ZoomBounds{});
+        EXPECT_FALSE(otherSide.continueSaved(*saved));
+    }
+}
+
+TEST(PuzzleSave, DamagedOrForeignTextIsRefused) {
+    PuzzleGame game(4);
+    game.openPicture("p.png", 6000, 4800, 15000, 11000, slide::ZoomBounds{});
+    std::mt19937 rng(1);
+    game.startGame(rng);
+    const std::string text = game.savedText({"p.png", 10, 20});
+    ASSERT_TRUE(PuzzleGame::readSaved(text).has_value());
+    auto replaced = [&](const std::string& what, const std::string& with) {
+        std::string t = text;
+        const std::size_t at = t.find(what);
+        EXPECT_NE(at, std::string::npos) << what;
+        if (at != std::string::npos) t.replace(at, what.size(), with);
+        return t;
+    };
+    const std::string bad[] = {
+        "", replaced("mavrin-puzzle 1", "mavrin-puzzle 2"), replaced("side 4", "side 8"),
+        replaced("side 4", "side 5"), replaced("board ", "board 15 "), replaced("seconds 0", "seconds 10000"),
+        replaced("par -1", "par x"), text + "end\n", replaced("picture 702e706e67", "picture 702e706e6"),
+        replaced("picture 702e706e67", "picture 00"),
+    };
+    for (const std::string& t : bad) EXPECT_FALSE(PuzzleGame::readSaved(t).has_value()) << t;
+    for (std::size_t n = 0; n < text.size(); ++n)
+        ASSERT_FALSE(PuzzleGame::readSaved(std::string_view(text).substr(0, n)).has_value()) << "cut at " << n;
+}
+
