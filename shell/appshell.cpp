@@ -71,7 +71,7 @@ void AppShell::start() {
     connect(m_form1.get(), &Form1::settingsFileWanted, this, &AppShell::chooseSettingsFile);
 
     // The first window: the one shown when the program last ended.
-    m_form3 = std::make_unique<Form3>(m_p);
+    m_form3 = std::make_unique<Form3>(m_p, m_paths.puzzleSave);
     connect(m_form3.get(), &Form3::closedByPlayer, this, &AppShell::puzzleClosed);
     connect(m_form3.get(), &Form3::switchToGame1, this, &AppShell::switchToTiles);
     m_form3->Form_Load();
@@ -80,6 +80,7 @@ void AppShell::start() {
     if (gameNum != 0) {
         m_form1->hide();
         showForm3Centred();
+        m_form3->offerSavedGame();
     } else {
         m_form1->show();
         m_form1->offerSavedGame();
@@ -101,7 +102,10 @@ void AppShell::showForm3Centred() {
     m_form3->show();
 }
 
-void AppShell::switchToPuzzle() { showForm3Centred(); }
+void AppShell::switchToPuzzle() {
+    showForm3Centred();
+    m_form3->offerSavedGame();
+}
 
 void AppShell::switchToTiles() {
     m_puzzleShown = false;

@@ -63,8 +63,8 @@ protected:
 };
 }  // namespace
 
-Form3::Form3(const Platform& platform, QWidget* parent)
-    : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this) {
+Form3::Form3(const Platform& platform, QString savedGame, QWidget* parent)
+    : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this), m_saved(std::move(savedGame)) {
     setObjectName("Form3");
     setWindowTitle("Mavrin");
     // A fixed dialog frame: close only, no minimise or maximise.
@@ -222,6 +222,8 @@ void Form3::F_Open(const QString& file) {
     const std::optional<PictureLoader::Fitted> loaded = m_p.pictures->loadFitted(file, tw.sizePx(wa[4], wa[5]));
     if (!loaded || loaded->image.isNull() || loaded->ownSize.isEmpty()) return;
     save("FName_15", file);
+    const QFileInfo info(file);
+    m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch()};
     m_image5 = loaded->image;
     m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(loaded->ownSize.width()))),
                        static_cast<long>(whole(tw.yTw(loaded->ownSize.height()))), wa[4], wa[5], zoomBounds());
@@ -302,6 +304,7 @@ void Form3::GameClear() {
 }
 
 void Form3::mirrorGame() {
+    keepGame();
     Tim_Pic();
     setFace(m_game.playingFace() ? 1 : 0);
     if (m_game.running()) {
@@ -367,6 +370,7 @@ void Form3::Image4_MouseUp(int k, Qt::MouseButton button) {
     } else {
         m_picture4->setArrangement(m_game.board().pieces());
         DrawNum();
+        keepGame();
     }
     perform(out.effects);
 }
@@ -455,6 +459,7 @@ void Form3::closeEvent(QCloseEvent* e) {
     m_timer1->stop();
     m_timer2->stop();
     m_parSearch->cancel();
+    keepGame();   // with the clock as it stands
     // The shell stores this window's keys with all the others in one replace of the shared file.
     if (!m_storedByShell) emit closedByPlayer();
     e->accept();

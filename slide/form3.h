@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "puzzlegame.h"
 #include "puzzlemenus.h"
+#include "savedgamefile.h"
 #include "windowplacement.h"
 
 #include <QFont>
@@ -29,7 +30,13 @@ class StartFace;
 class Form3 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form3(const Platform& platform, QWidget* parent = nullptr);
+    // savedGame: the file that keeps a game in progress between runs (none: nothing is kept).
+    explicit Form3(const Platform& platform, QString savedGame = {}, QWidget* parent = nullptr);
+
+    // A game kept from the last run: asks whether to continue it over its picture; Yes shows
+    // it as it was left, No discards it; one whose picture changed or vanished, or that cannot
+    // be read, is discarded with a word.
+    void offerSavedGame();
     ~Form3() override;
 
     // The window load: tool row, side, sounds, clock, and the remembered picture and zoom.
@@ -156,6 +163,11 @@ private:
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer2 = nullptr;
     PuzzleMenus m_menus;
+    SavedGameFile m_saved;
+    bool m_keeping = false;   // the file follows the game once the saved one was offered
+    slide::PictureIdentity m_pictureId;   // the picture file as it was when opened
+    void keepGame();
+    bool continueSaved(const slide::SavedPuzzle& saved);
     std::array<QPixmap, 11> m_imgNo;
     std::array<QPixmap, 2> m_facePix;
     int m_faceShown = 0;

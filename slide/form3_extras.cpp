@@ -4,9 +4,12 @@
 
 #include "hintsearch.h"
 #include "parsearch.h"
+#include "dialogs.h"
 #include "puzzleview.h"
+#include "puzzletext.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -69,4 +72,55 @@ void Form3::changeEvent(QEvent* e) {
     // A key or button let go in another window never reaches this one.
     if (e->type() == QEvent::ActivationChange && !isActiveWindow()) peek(false);
     QMainWindow::changeEvent(e);
+}
+
+// ---------------------------------------------------------------- a game kept between runs
+
+void Form3::keepGame() {
+    if (m_keeping) m_saved.keep(m_game.savedText(m_pictureId));
+}
+
+namespace {
+
+// The picture file is still the one the game was played on.
+bool samePicture(const slide::PictureIdentity& id) {
+    const QFileInfo info(QString::fromStdString(id.file));
+    return info.isFile() && info.size() == id.bytes && info.lastModified().toMSecsSinceEpoch() == id.modified;
+}
+
+}  // namespace
+
+bool Form3::continueSaved(const slide::SavedPuzzle& saved) {
+    if (!samePicture(saved.picture)) return false;
+    if (saved.board.side() != m_game.side()) {
+        m_game.setSide(saved.board.side());
+        mirrorSize();
+        save("Mod_int", QString::number(saved.board.side()));
+    }
+    F_Open(QString::fromStdString(saved.picture.file));
+    if (m_game.pictureFile() != saved.picture.file || !m_game.continueSaved(saved)) return false;
+    // The pieces cut and shown as they lay.
+    PicMove_E();
+    dropHintAndPeek();
+    seekPar();
+    mirrorGame();
+    return true;
+}
+
+void Form3::offerSavedGame() {
+    m_keeping = true;
+    const SavedGameFile::Contents kept = m_saved.read();
+    if (kept.state == SavedGameFile::Contents::None) return;
+    const std::optional<slide::SavedPuzzle> saved =
+        kept.state == SavedGameFile::Contents::Text ? slide::PuzzleGame::readSaved(kept.text) : std::nullopt;
+    if (saved && samePicture(saved->picture) &&
+        m_p.dialogs->messageBox(QString::fromStdString(slide::savedPuzzleOffer()), mb::YesNo | mb::Question, "Mavrin") ==
+            mb::No) {
+        m_saved.remove();
+        return;
+    }
+    if (saved && continueSaved(*saved)) return;
+    // Never half restored: a game that cannot go on as it was is gone, with one word why.
+    m_saved.remove();
+    notice(saved && !samePicture(saved->picture) ? slide::savedPuzzlePictureChanged() : slide::savedPuzzleDiscarded());
 }

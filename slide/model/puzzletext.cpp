@@ -47,4 +47,10 @@ std::string pictureFilter() {
 
 std::string soundFilter() { return "ｻｳﾝﾄﾞﾌｧｲﾙ|*.wav||"; }
 
+std::string savedPuzzleOffer() { return "前回のパズルが途中で残っています。\r続きから遊びますか？"; }
+
+std::string savedPuzzlePictureChanged() { return "前回のパズルの絵が変わったか見つからないため、続きは破棄しました。"; }
+
+std::string savedPuzzleDiscarded() { return "前回のパズルは読み取れなかったため破棄しました。"; }
+
 }  // namespace slide

@@ -32,4 +32,10 @@ std::string soundKey(int slot);
 std::string pictureFilter();
 std::string soundFilter();
 
+// A puzzle kept from the last run: the question whether to continue it, and the word said
+// when it was discarded because its picture changed or vanished, or it could not be read.
+std::string savedPuzzleOffer();
+std::string savedPuzzlePictureChanged();
+std::string savedPuzzleDiscarded();
+
 }  // namespace slide

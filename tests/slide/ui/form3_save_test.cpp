@@ -1,0 +1,88 @@
+// A puzzle in progress survives the end of the program over the same picture: offered at the
+// next start and continued as it lay; a changed picture or a damaged file ends it with a word.
+#include "form3fixture.h"
+
+#include "form3.h"
+#include "puzzletext.h"
+
+#include <QFile>
+
+namespace {
+
+class SavedPuzzle : public Form3Fixture {
+protected:
+    Form3& restart(int answer) {
+        shell.reset();
+        probe.messages.clear();
+        probe.answerBox(answer);
+        return startPuzzle();
+    }
+    bool said(const std::string& text) const {
+        for (const auto& m : probe.messages)
+            if (m.text == QString::fromStdString(text)) return true;
+        return false;
+    }
+    bool kept() const { return QFile::exists(paths.puzzleSave); }
+
+    // A started game with one move made and two seconds on the clock.
+    Form3& playSome(const QString& picture) {
+        Form3& w = startPuzzle();
+        openThroughDialog(picture);
+        w.Image3_MouseUp(Qt::LeftButton);
+        const slide::PuzzleBoard& b = w.game().board();
+        for (int p = 0; p <= b.lastIndex(); ++p)
+            if (p != b.blankPos() && b.clickMoves(p)) {
+                clickPiece(b.pieceAt(p));
+                break;
+            }
+        w.Timer1_Timer();
+        w.Timer1_Timer();
+        return w;
+    }
+};
+
+TEST_F(SavedPuzzle, LeftRunningItIsContinuedOverItsPicture) {
+    const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));
+    Form3& w = playSome(picture);
+    const std::vector<int16_t> pieces = w.game().board().pieces();
+    ASSERT_EQ(w.game().board().moveCount(), 1);
+    ASSERT_TRUE(kept());
+    w.close();   // the program ends from the puzzle: the clock as it stands is kept
+
+    Form3& again = restart(mb::Yes);
+    ASSERT_TRUE(said(slide::savedPuzzleOffer()));
+    EXPECT_TRUE(again.game().running());
+    EXPECT_EQ(again.game().pictureFile(), picture.toStdString());
+    EXPECT_EQ(again.game().board().pieces(), pieces);
+    EXPECT_EQ(again.game().board().moveCount(), 1);
+    EXPECT_EQ(again.game().seconds(), 2);
+    EXPECT_EQ(again.faceShown(), 1);
+
+    // Given up, nothing is left to continue.
+    again.Image3_MouseUp(Qt::RightButton);
+    EXPECT_FALSE(kept());
+    restart(mb::Yes);
+    EXPECT_FALSE(said(slide::savedPuzzleOffer()));
+}
+
+TEST_F(SavedPuzzle, AChangedPictureOrADamagedFileEndsItWithAWord) {
+    const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));
+    playSome(picture);
+    const QByteArray whole = dir.read("Puzzle.sav");
+    ASSERT_FALSE(whole.isEmpty());
+
+    writeBmp("photo.bmp", blocks(420, 320, 4));   // the picture changed since
+    Form3& again = restart(mb::Yes);
+    EXPECT_TRUE(said(slide::savedPuzzlePictureChanged()));
+    EXPECT_FALSE(said(slide::savedPuzzleOffer()));
+    EXPECT_FALSE(again.game().running());
+    EXPECT_FALSE(kept());
+
+    dir.write("Puzzle.sav", whole.left(whole.size() - 5));
+    Form3& third = restart(mb::Yes);
+    EXPECT_TRUE(said(slide::savedPuzzleDiscarded()));
+    EXPECT_FALSE(third.game().running());
+    EXPECT_FALSE(kept());
+}
+
+}  // namespace
