@@ -1,12 +1,17 @@
 // The program's store code on its own, for the kill test. "prepare <dir>" lays out the old
 // files; "store <dir> <what>" makes one of the stores the windows make, in one replace each:
 // "scores" a cleared game ranked first in both tables, "choice" the settings file chosen in the
-// dialog, "user" the puzzle's remembered picture, "stats" the statistics after a cleared game.
+// dialog, "user" the puzzle's remembered picture, "stats" the statistics after a cleared game,
+// "game" the colour-tile game in progress after one more move.
 // "files <dir>" prints the file each store replaces, one "<what> <path>" a line.
 #include "highscorefile.h"
 #include "inifile.h"
+#include "removal.h"
+#include "savedgamefile.h"
+#include "sizemode.h"
 #include "statistics.h"
 #include "statisticsfile.h"
+#include "tilegame.h"
 #include "usersettings.h"
 
 #include <QCoreApplication>
@@ -33,8 +38,36 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 struct Files {
-    QString dat, shared, user, stats;
+    QString dat, shared, user, stats, game;
 };
+
+// A large board played group by group, the last move left out or made: its saved text holds a
+// long undo history, so the store takes a while to write.
+std::string playedGame(bool lastMove) {
+    tiles::TileGame game;
+    tiles::TileOptions o;
+    o.sizeMode = tiles::Large;
+    game.setOptions(o);
+    game.loadPalette([](int) { return std::string(); });
+    game.beginDeal();
+    game.deal(20261214u);
+    game.startGame();
+    std::vector<int> moves;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const tiles::TileBoard& b = game.board();
+        for (int i = 0; i < b.size() && !moved; ++i) {
+            if (!b[i].occupied || tiles::findGroup(b, i).size() < 2) continue;
+            moves.push_back(i);
+            game.beginRemoval(i);
+            game.settleRemoval();
+            game.endRemoval();
+            moved = true;
+        }
+    }
+    if (!lastMove && !moves.empty()) game.undo();
+    return game.savedText();
+}
 
 bool prepare(const Files& f) {
     QByteArray records = filler("scores", 600 * 1024) + "[Score1]\r\n";
@@ -50,7 +83,7 @@ bool prepare(const Files& f) {
     return writeFile(f.dat, records) &&
            writeFile(f.shared, filler("shared", 600 * 1024) + "[Mavrin]\r\nConfig=old.ini\r\n") &&
            writeFile(f.user, filler("user", 600 * 1024) + "[Mavrin]\r\nFName_15=/old/picture.bmp\r\n") &&
-           stats.save(played);
+           stats.save(played) && SavedGameFile(f.game).keep(playedGame(false));
 }
 
 bool store(const Files& f, const char* what) {
@@ -81,6 +114,10 @@ bool store(const Files& f, const char* what) {
         stats.boardCleared(0, 12345, 321);
         return file.save(stats);
     }
+    if (std::strcmp(what, "game") == 0) {
+        SavedGameFile file(f.game);
+        return file.keep(playedGame(true));
+    }
     return false;
 }
 
@@ -91,11 +128,11 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const QString dir = QDir(QString::fromLocal8Bit(argv[2])).absolutePath() + "/";
     const Files files{dir + "Mavrin.dat", dir + "QelWin32.ini", IniUserSettings::fileFor("Qel Tools"),
-                      dir + "Statistics.ini"};
+                      dir + "Statistics.ini", dir + "TileGame.sav"};
     if (std::strcmp(argv[1], "prepare") == 0) return prepare(files) ? 0 : 1;
     if (std::strcmp(argv[1], "files") == 0) {
-        std::printf("scores %s\nchoice %s\nuser %s\nstats %s\n", qPrintable(files.dat), qPrintable(files.shared),
-                    qPrintable(files.user), qPrintable(files.stats));
+        std::printf("scores %s\nchoice %s\nuser %s\nstats %s\ngame %s\n", qPrintable(files.dat),
+                    qPrintable(files.shared), qPrintable(files.user), qPrintable(files.stats), qPrintable(files.game));
         return 0;
     }
     if (std::strcmp(argv[1], "store") == 0 && argc == 4) return store(files, argv[3]) ? 0 : 1;
