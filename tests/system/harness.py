@@ -680,6 +680,16 @@ def read_cells(img, board):
     return [img.px(*board.sample_point(i)) for i in range(board.side * board.side)]
 
 
+def group_cell(cells, side=11):
+    """A cell with a neighbour of its colour to the right or below (a group a double-click
+    removes), or None."""
+    for i, c in enumerate(cells):
+        r, col = divmod(i, side)
+        if col + 1 < side and cells[i + 1] == c or r + 1 < side and cells[i + side] == c:
+            return i
+    return None
+
+
 def wait_for_board(session, wid, palette_rgb, label, timeout=40):
     """Waits until the dealt board is fully revealed; returns (screenshot, board, cell colours)."""
     state = {}

@@ -11,16 +11,6 @@ import harness as h  # noqa: E402
 SIDE = 11
 
 
-def group_cell(cells):
-    for i, c in enumerate(cells):
-        r, col = divmod(i, SIDE)
-        if col + 1 < SIDE and cells[i + 1] == c:
-            return i
-        if r + 1 < SIDE and cells[i + SIDE] == c:
-            return i
-    return None
-
-
 def test(binary):
     with h.Session("keyboard", binary) as s:
         rgb = h.use_test_palette(s)
@@ -28,7 +18,7 @@ def test(binary):
         wid = s.wait_window(h.TITLE_RE)
         s.menu(wid, "s")   # ｽﾀｰﾄ(&S): a deal from the keyboard as well
         img, board, cells = h.wait_for_board(s, wid, rgb, "deal")
-        target = group_cell(cells)
+        target = h.group_cell(cells, SIDE)
         h.check(target is not None, "no group on the dealt board")
         # GiveUp(&G) asks first; Escape answers No and the game goes on.
         before = s.visible_windows(own=True)

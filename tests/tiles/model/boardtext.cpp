@@ -63,4 +63,34 @@ std::vector<int> removableCells(const TileBoard& board)
     return cells;
 }
 
+TileGame startedGame(int size, uint32_t number, bool replay)
+{
+    TileGame game;
+    TileOptions o;
+    o.sizeMode = size;
+    game.setOptions(o);
+    game.loadPalette([](int) { return std::string(); });
+    game.beginDeal();
+    game.deal(number, replay);
+    game.startGame();
+    return game;
+}
+
+bool removeAndSettle(TileGame& game, int cell)
+{
+    if (!game.beginRemoval(cell).removed)
+        return false;
+    game.settleRemoval();
+    game.endRemoval();
+    return true;
+}
+
+int middleRook(TileBoard& board)
+{
+    const int rook = board.index(5, 5);
+    board[rook].pieceType = 4;
+    board[rook].abilityUsed = 0;
+    return rook;
+}
+
 } // namespace tiles::test

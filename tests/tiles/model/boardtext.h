@@ -3,6 +3,9 @@
 
 #include "colorpalette.h"
 #include "tileboard.h"
+#include "tilegame.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -20,5 +23,13 @@ std::vector<std::string> boardRows(const TileBoard& board, const ColorPalette& p
 
 // The cells a double-click would remove a group from (the group has two tiles or more).
 std::vector<int> removableCells(const TileBoard& board);
+
+// A game of the size dealt from number with the built-in palette, started.
+TileGame startedGame(int size, uint32_t number, bool replay = false);
+// Removes the group at cell and lets the board settle, as a double-click does; false for a
+// lone tile.
+bool removeAndSettle(TileGame& game, int cell);
+// Makes the tile in the middle of the board (row 5, column 5) an unspent rook; its cell.
+int middleRook(TileBoard& board);
 
 } // namespace tiles::test

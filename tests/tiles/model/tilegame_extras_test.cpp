@@ -148,9 +148,7 @@ TEST_F(ExtrasGame, CursorStepsOverTheBoardAndAmongTheFramedTiles)
 
     // A rook in the middle: the arrows go from it to its nearest target that way and on.
     TileBoard& mb = game.boardForTest();
-    const int rook = mb.index(5, 5);
-    mb[rook].pieceType = 4;
-    mb[rook].abilityUsed = 0;
+    const int rook = test::middleRook(mb);
     game.toggleBorrow();
     ASSERT_EQ(game.pick(rook).result, PickOutcome::Picked);
     EXPECT_EQ(game.cursorStep(rook, 0, 1), mb.index(5, 6));
@@ -188,9 +186,7 @@ TEST_F(ExtrasGame, KeysAskForCommandsAtTheCursor)
     // During a choice: Act presses the target under the cursor, Cancel ends the choice of the
     // acting piece wherever the cursor stands.
     TileBoard& mb = game.boardForTest();
-    const int rook = mb.index(5, 5);
-    mb[rook].pieceType = 4;
-    mb[rook].abilityUsed = 0;
+    const int rook = test::middleRook(mb);
     game.toggleBorrow();
     ASSERT_EQ(game.pick(rook).result, PickOutcome::Picked);
     cursor.showAt(rook);
@@ -213,9 +209,7 @@ TEST_F(ExtrasGame, HintDuringAChoiceProposesATargetOrSaysThereIsNone)
     // A rook in the middle of a dealt board reaches tiles of other colours: the hint is one of
     // its exchanges, and the cursor goes to the target.
     TileBoard& mb = game.boardForTest();
-    const int rook = mb.index(5, 5);
-    mb[rook].pieceType = 4;
-    mb[rook].abilityUsed = 0;
+    const int rook = test::middleRook(mb);
     game.toggleBorrow();
     ASSERT_EQ(game.pick(rook).result, PickOutcome::Picked);
     const Hint hint = game.hint();

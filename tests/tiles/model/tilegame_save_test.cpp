@@ -16,27 +16,11 @@ namespace {
 
 using test::removableCells;
 
-const PaletteReader noSettings = [](int) { return std::string(); };
+using test::middleRook;
 
-TileGame started(int size, uint32_t number, bool replay = false)
-{
-    TileGame game;
-    TileOptions o;
-    o.sizeMode = size;
-    game.setOptions(o);
-    game.loadPalette(noSettings);
-    game.beginDeal();
-    game.deal(number, replay);
-    game.startGame();
-    return game;
-}
+TileGame started(int size, uint32_t number, bool replay = false) { return test::startedGame(size, number, replay); }
 
-void removeAt(TileGame& game, int cell)
-{
-    ASSERT_TRUE(game.beginRemoval(cell).removed);
-    game.settleRemoval();
-    game.endRemoval();
-}
+void removeAt(TileGame& game, int cell) { ASSERT_TRUE(test::removeAndSettle(game, cell)); }
 
 // A free piece of the board with a target of another colour, or -1.
 int freePieceWithTarget(const TileGame& game)
@@ -146,9 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](TileGame& g) {
                   // A rook paid on credit below zero: spent, the borrow item disabled.
                   TileBoard& b = g.boardForTest();
-                  const int rook = b.index(5, 5);
-                  b[rook].pieceType = 4;
-                  b[rook].abilityUsed = 0;
+                  const int rook = middleRook(b);
                   g.toggleBorrow();
                   ASSERT_EQ(g.pick(rook).result, PickOutcome::Picked);
                   int target = -1;

@@ -139,11 +139,7 @@ TEST_F(Form1Fixture, ClearedBoardOpensTheEntryFormAndStoresTheName) {
 
 TEST_F(Form1Fixture, ClearedBoardThatEntersNoTableShowsTheViewForm) {
     writeSettings(onePalette(255));
-    QByteArray dat = "[Score1]\r\n";
-    for (int r = 1; r <= 5; ++r) dat += "No" + QByteArray::number(r) + "=2147483647,,Best\r\n";
-    dat += "[Time1]\r\n";
-    for (int r = 1; r <= 5; ++r) dat += "No" + QByteArray::number(r) + "=0,,Fast\r\n";
-    dir.write("Mavrin.dat", dat);
+    const QByteArray dat = writeFullTables();
     Form1& f = start();
     dealNow();
     f.Img1_DblClick(0);

@@ -21,6 +21,17 @@ int groupCell(const tiles::TileBoard& b) {
     return -1;
 }
 
+// Makes the middle tile an unspent rook, ticks 前借り and picks it with the right button.
+int pickMiddleRook(Form1& f) {
+    tiles::TileBoard& mb = f.game().boardForTest();
+    const int rook = mb.index(5, 5);
+    mb[rook].pieceType = 4;
+    mb[rook].abilityUsed = 0;
+    f.oMenu(OMenuItem::Borrow)->trigger();
+    f.Img1_MouseDown(rook, Qt::RightButton);
+    return rook;
+}
+
 TEST_F(Form1Fixture, RedoTakesAgainWhatUndoTookBack) {
     Form1& f = start();
     dealNow();
@@ -225,12 +236,7 @@ TEST_F(Form1Fixture, StatisticsFollowTheGames) {
 TEST_F(Form1Fixture, HintDuringAChoiceTakesTheCursorToATargetThatShowsOverTheFrames) {
     Form1& f = start();
     dealNow();
-    tiles::TileBoard& mb = f.game().boardForTest();
-    const int rook = mb.index(5, 5);
-    mb[rook].pieceType = 4;
-    mb[rook].abilityUsed = 0;
-    f.oMenu(OMenuItem::Borrow)->trigger();
-    f.Img1_MouseDown(rook, Qt::RightButton);
+    const int rook = pickMiddleRook(f);
     ASSERT_EQ(f.game().playState(), tiles::ChoosingTarget);
     f.extras().hint->trigger();
     const int target = f.cursorCell();
@@ -261,12 +267,7 @@ TEST_F(Form1Fixture, HintDuringAChoiceTakesTheCursorToATargetThatShowsOverTheFra
 TEST_F(Form1Fixture, TwoQuickRightPressesDuringAChoiceAreTwoPresses) {
     Form1& f = start();
     dealNow();
-    tiles::TileBoard& mb = f.game().boardForTest();
-    const int rook = mb.index(5, 5);
-    mb[rook].pieceType = 4;
-    mb[rook].abilityUsed = 0;
-    f.oMenu(OMenuItem::Borrow)->trigger();
-    f.Img1_MouseDown(rook, Qt::RightButton);
+    const int rook = pickMiddleRook(f);
     ASSERT_EQ(f.game().playState(), tiles::ChoosingTarget);
     // The second press of a quick pair arrives as a double-click: it cancels like any press.
     const QPoint at = f.board()->cells()[rook].rect.center();

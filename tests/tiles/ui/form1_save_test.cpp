@@ -103,12 +103,7 @@ TEST_F(SavedGame, ACutShortOrOversizedFileIsDiscardedWithAWord) {
 
 TEST_F(SavedGame, AClearedBoardLeavesNothing) {
     writeSettings(onePalette(255));
-    // Tables no result can enter: the view opens, not the entry form that waits for a name.
-    QByteArray dat = "[Score1]\r\n";
-    for (int r = 1; r <= 5; ++r) dat += "No" + QByteArray::number(r) + "=2147483647,,Best\r\n";
-    dat += "[Time1]\r\n";
-    for (int r = 1; r <= 5; ++r) dat += "No" + QByteArray::number(r) + "=0,,Fast\r\n";
-    dir.write("Mavrin.dat", dat);
+    writeFullTables();
     Form1& f = start();
     dealNow();
     ASSERT_TRUE(kept());

@@ -39,6 +39,15 @@ void Form1Fixture::writeSettings(const QByteArray& text) {
     writeShared("[Mavrin]\r\nConfig=Mavrin.ini\r\n");
 }
 
+QByteArray Form1Fixture::writeFullTables() {
+    QByteArray dat = "[Score1]\r\n";
+    for (int r = 1; r <= 5; ++r) dat += "No" + QByteArray::number(r) + "=2147483647,,Best\r\n";
+    dat += "[Time1]\r\n";
+    for (int r = 1; r <= 5; ++r) dat += "No" + QByteArray::number(r) + "=0,,Fast\r\n";
+    dir.write("Mavrin.dat", dat);
+    return dat;
+}
+
 QByteArray Form1Fixture::onePalette(int value) {
     QByteArray s = "[Color1]\r\n";
     for (int i = 1; i <= 9; ++i) s += QByteArray::number(i) + "C=c" + QByteArray::number(i) + ";" + QByteArray::number(value) + "\r\n";

@@ -32,6 +32,9 @@ protected:
     void writeShared(const QByteArray& text);
     // Writes Mavrin.ini and names it as the settings INI.
     void writeSettings(const QByteArray& text);
+    // High-score tables of the small board no result can enter (the view opens after a clear,
+    // not the entry form that waits for a name); returns what Mavrin.dat holds.
+    QByteArray writeFullTables();
     // A settings text whose nine palette colours are all value.
     static QByteArray onePalette(int value);
     // Deals with the start button's left press and waits until the board stands.
