@@ -93,14 +93,18 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     for (CellView& v : m_view->cells()) v.shown = v.pictureShown = false;   // hidden until the reveal
     m_view->setCover(cover, true);
 
-    // Reveal the cells one by one over the cover, each drawn before the next; then the game runs.
+    // Reveal the cells one by one over the cover, each drawn before the next. The game runs
+    // with the last cell: a board whole on screen takes a double-click at once.
     const int cells = m_game.board().size();
     std::vector<PacedSteps::Step> steps;
     steps.push_back([this, cells] {
         for (int i = 0; i < std::min(cells, 2); ++i) showCell(m_game.board(), i);
     });
     for (int i = 2; i < cells; ++i) steps.push_back([this, i] { showCell(m_game.board(), i); });
-    steps.push_back([this, cover, replay] { dealShown(cover, replay); });
+    steps.back() = [this, cover, replay, last = std::move(steps.back())] {
+        last();
+        dealShown(cover, replay);
+    };
     m_steps->play(std::move(steps));
 }
 

@@ -38,14 +38,14 @@ def test(binary):
         img, board, cells = h.wait_for_board(s, s.main, rgb, "deal")
         target = h.group_cell(cells, SIDE)
         h.check(target is not None, "no group on the dealt board")
+        zero = score_pixels(s, img, s.main)
         s.click(*board.centre(target), double=True)
 
-        def removed(shot):
-            now = h.read_cells(shot, board)
-            return now if now[target] != cells[target] else None
-        after = s.poll_screen("played", removed, what="the group to go")
-        played = s.screenshot("played")
-        score = score_pixels(s, played, s.main)
+        # The score changes with the last step of the move: the board on that shot is settled.
+        def scored(shot):
+            now = score_pixels(s, shot, s.main)
+            return (h.read_cells(shot, board), now) if now != zero else None
+        after, score = s.poll_screen("played", scored, what="the group to go and the score to change")
         h.wait_until("the game kept on disk", lambda: os.path.exists(saved_file(s)), 10)
 
         s.program.kill()   # SIGKILL: no shut-down runs
