@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -150,7 +151,10 @@ void forEachDeal(int count, const Job& job)
 void BM_HintClears(benchmark::State& state)
 {
     const int sizeMode = static_cast<int>(state.range(0));
-    const int deals = static_cast<int>(state.range(1));
+    // MAVRIN_HINT_DEALS plays fewer deals, for a quicker look at a size.
+    const char* fewer = std::getenv("MAVRIN_HINT_DEALS");
+    const int deals = fewer && std::atoi(fewer) > 0 ? std::min(std::atoi(fewer), static_cast<int>(state.range(1)))
+                                                    : static_cast<int>(state.range(1));
     const int deeper = static_cast<int>(state.range(2));
     std::vector<Game> hinted(static_cast<size_t>(deals));
     std::vector<Game> searched(static_cast<size_t>(deals));
