@@ -163,6 +163,17 @@ std::vector<std::string_view> fields(std::string_view text, char separator) {
     }
 }
 
+std::optional<std::vector<std::string_view>> LineReader::line(std::string_view keyword) {
+    if (m_at >= m_text.size()) return std::nullopt;
+    const std::size_t end = m_text.find('\n', m_at);
+    if (end == std::string_view::npos) return std::nullopt;   // cut short
+    std::vector<std::string_view> f = fields(m_text.substr(m_at, end - m_at), ' ');
+    m_at = end + 1;
+    if (f.empty() || f.front() != keyword) return std::nullopt;
+    f.erase(f.begin());
+    return f;
+}
+
 std::optional<long long> wholeNumber(std::string_view text, long long low, long long high) {
     long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -42,6 +42,21 @@ std::optional<std::string> bytesFromHex(std::string_view text, std::size_t maxBy
 // The text split at each separator; empty when any field is empty (two separators in a row,
 // one at either end, an empty text).
 std::vector<std::string_view> fields(std::string_view text, char separator);
+// Reads a text of lines, each ending with a line feed and made of fields split at single
+// spaces, the first a keyword.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+    // The next line's fields after its keyword; nothing when the line is missing, not ended by
+    // its line feed, has an empty field, or starts with another keyword.
+    std::optional<std::vector<std::string_view>> line(std::string_view keyword);
+    bool atEnd() const { return m_at == m_text.size(); }
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
 // A whole decimal number (a minus sign allowed) within [low, high] and nothing else.
 std::optional<long long> wholeNumber(std::string_view text, long long low, long long high);
 

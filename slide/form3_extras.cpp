@@ -91,7 +91,6 @@ bool samePicture(const slide::PictureIdentity& id) {
 }  // namespace
 
 bool Form3::continueSaved(const slide::SavedPuzzle& saved) {
-    if (!samePicture(saved.picture)) return false;
     if (saved.board.side() != m_game.side()) {
         m_game.setSide(saved.board.side());
         mirrorSize();
@@ -113,14 +112,16 @@ void Form3::offerSavedGame() {
     if (kept.state == SavedGameFile::Contents::None) return;
     const std::optional<slide::SavedPuzzle> saved =
         kept.state == SavedGameFile::Contents::Text ? slide::PuzzleGame::readSaved(kept.text) : std::nullopt;
-    if (saved && samePicture(saved->picture) &&
+    // The picture is checked before the question: a game that cannot go on is not offered.
+    const bool pictureKept = saved && samePicture(saved->picture);
+    if (pictureKept &&
         m_p.dialogs->messageBox(QString::fromStdString(slide::savedPuzzleOffer()), mb::YesNo | mb::Question, "Mavrin") ==
             mb::No) {
         m_saved.remove();
         return;
     }
-    if (saved && continueSaved(*saved)) return;
+    if (pictureKept && continueSaved(*saved)) return;
     // Never half restored: a game that cannot go on as it was is gone, with one word why.
     m_saved.remove();
-    notice(saved && !samePicture(saved->picture) ? slide::savedPuzzlePictureChanged() : slide::savedPuzzleDiscarded());
+    notice(saved && !pictureKept ? slide::savedPuzzlePictureChanged() : slide::savedPuzzleDiscarded());
 }

@@ -29,17 +29,6 @@ std::string piecesText(const PuzzleBoard& b) {
     return out;
 }
 
-// The next line's fields after its keyword; nothing when the line is missing, unended or another.
-std::optional<std::vector<std::string_view>> line(std::string_view text, std::size_t& at, std::string_view keyword) {
-    const std::size_t end = text.find('\n', at);
-    if (at >= text.size() || end == std::string_view::npos) return std::nullopt;
-    std::vector<std::string_view> f = textnum::fields(text.substr(at, end - at), ' ');
-    at = end + 1;
-    if (f.empty() || f.front() != keyword) return std::nullopt;
-    f.erase(f.begin());
-    return f;
-}
-
 std::optional<PuzzleBoard> boardFrom(const std::optional<std::vector<std::string_view>>& f, int side) {
     if (!f || static_cast<int>(f->size()) != side * side) return std::nullopt;
     std::vector<int> pieces;
@@ -69,11 +58,11 @@ std::string PuzzleGame::savedText(const PictureIdentity& picture) const {
 }
 
 std::optional<SavedPuzzle> PuzzleGame::readSaved(std::string_view text) {
-    std::size_t at = 0;
-    const auto head = line(text, at, "mavrin-puzzle");
+    textnum::LineReader in(text);
+    const auto head = in.line("mavrin-puzzle");
     if (!head || head->size() != 1 || (*head)[0] != "1") return std::nullopt;
     SavedPuzzle s;
-    const auto pic = line(text, at, "picture");
+    const auto pic = in.line("picture");
     if (!pic || pic->size() != 3) return std::nullopt;
     const auto file = textnum::bytesFromHex((*pic)[0], kPathBytes);
     const auto bytes = textnum::wholeNumber((*pic)[1], 0, std::numeric_limits<long long>::max());
@@ -82,27 +71,27 @@ std::optional<SavedPuzzle> PuzzleGame::readSaved(std::string_view text) {
     if (!file || file->empty() || file->find('\0') != std::string::npos || !bytes || !modified) return std::nullopt;
     s.picture = {*file, *bytes, *modified};
 
-    const auto sideLine = line(text, at, "side");
+    const auto sideLine = in.line("side");
     const auto side = sideLine && sideLine->size() == 1 ? textnum::wholeNumber((*sideLine)[0], 4, 7) : std::nullopt;
     if (!side) return std::nullopt;
-    const auto board = boardFrom(line(text, at, "board"), static_cast<int>(*side));
-    const auto start = boardFrom(line(text, at, "start"), static_cast<int>(*side));
-    const auto counts = line(text, at, "moves");
+    const auto board = boardFrom(in.line("board"), static_cast<int>(*side));
+    const auto start = boardFrom(in.line("start"), static_cast<int>(*side));
+    const auto counts = in.line("moves");
     if (!board || !start || !counts || counts->size() != 3 || (*counts)[1] != "seconds") return std::nullopt;
     const auto moves = textnum::wholeNumber((*counts)[0], 0, std::numeric_limits<int32_t>::max());
     const auto seconds = textnum::wholeNumber((*counts)[2], 0, 9999);
-    const auto marks = line(text, at, "milestones");
+    const auto marks = in.line("milestones");
     if (!moves || !seconds || !marks || marks->size() != 2) return std::nullopt;
     for (std::size_t i = 0; i < 2; ++i) {
         const auto m = textnum::wholeNumber((*marks)[i], 0, 1);
         if (!m) return std::nullopt;
         s.milestones[i] = *m == 1;
     }
-    const auto parLine = line(text, at, "par");
+    const auto parLine = in.line("par");
     const auto par = parLine && parLine->size() == 1 ? textnum::wholeNumber((*parLine)[0], -1, 100000) : std::nullopt;
-    const auto end = line(text, at, "end");
+    const auto end = in.line("end");
     // A completed board is no game in progress.
-    if (!par || !end || !end->empty() || at != text.size() || board->solved()) return std::nullopt;
+    if (!par || !end || !end->empty() || !in.atEnd() || board->solved()) return std::nullopt;
     s.board = *board;
     s.board.setMoveCount(static_cast<int32_t>(*moves));
     s.start = *start;

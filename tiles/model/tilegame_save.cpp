@@ -44,11 +44,6 @@ std::optional<bool> flag(std::string_view text)
     return v ? std::optional<bool>(*v == 1) : std::nullopt;
 }
 
-std::vector<std::string_view> words(std::string_view line, char separator = ' ')
-{
-    return textnum::fields(line, separator);
-}
-
 std::string cellWords(const std::vector<CellRecord>& cells)
 {
     std::string out;
@@ -63,35 +58,7 @@ std::string snapLine(const Snapshot& s)
     return "snap " + std::to_string(s.score) + ' ' + (s.borrowEnabled ? "1" : "0") + cellWords(s.cells) + '\n';
 }
 
-// Reads the text a line at a time, each line taken whole with the words it must start with.
-class Reader {
-public:
-    explicit Reader(std::string_view text) : m_text(text) {}
-
-    // The next line's words after its keyword; nothing when the line is missing or another.
-    std::optional<std::vector<std::string_view>> line(std::string_view keyword)
-    {
-        if (m_at >= m_text.size())
-            return std::nullopt;
-        const std::size_t end = m_text.find('\n', m_at);
-        if (end == std::string_view::npos)
-            return std::nullopt;   // cut short: the last line ends with its line feed
-        const std::string_view text = m_text.substr(m_at, end - m_at);
-        m_at = end + 1;
-        std::vector<std::string_view> w = words(text);
-        if (w.empty() || w.front() != keyword)
-            return std::nullopt;
-        w.erase(w.begin());
-        return w;
-    }
-    bool atEnd() const { return m_at == m_text.size(); }
-
-private:
-    std::string_view m_text;
-    std::size_t m_at = 0;
-};
-
-std::optional<Snapshot> readSnap(Reader& in, int cells)
+std::optional<Snapshot> readSnap(textnum::LineReader& in, int cells)
 {
     const auto w = in.line("snap");
     if (!w || static_cast<int>(w->size()) != 2 + cells)
@@ -104,7 +71,7 @@ std::optional<Snapshot> readSnap(Reader& in, int cells)
     s.score = *score;
     s.borrowEnabled = *borrow;
     for (int i = 0; i < cells; ++i) {
-        const auto f = words((*w)[static_cast<std::size_t>(2 + i)], ':');
+        const auto f = textnum::fields((*w)[static_cast<std::size_t>(2 + i)], ':');
         if (f.size() != 4)
             return std::nullopt;
         const auto occupied = flag(f[0]);
@@ -118,7 +85,7 @@ std::optional<Snapshot> readSnap(Reader& in, int cells)
     return s;
 }
 
-std::optional<std::vector<Snapshot>> readSnaps(Reader& in, std::string_view keyword, int cells)
+std::optional<std::vector<Snapshot>> readSnaps(textnum::LineReader& in, std::string_view keyword, int cells)
 {
     const auto w = in.line(keyword);
     // Every move removes two tiles or spends an ability: no game has more moves than this.
@@ -167,7 +134,7 @@ std::string TileGame::savedText() const
 
 bool TileGame::restoreSaved(std::string_view text)
 {
-    Reader in(text);
+    textnum::LineReader in(text);
     if (text.substr(0, std::string_view(kHeader).size() + 1) != std::string(kHeader) + '\n')
         return false;
     in.line("mavrin-tiles");
@@ -211,7 +178,7 @@ bool TileGame::restoreSaved(std::string_view text)
         return false;
     std::array<PaletteEntry, ColorPalette::Size> entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto f = words((*paletteLine)[i], ':');
+        const auto f = textnum::fields((*paletteLine)[i], ':');
         const auto colour = f.size() == 2 ? number<int32_t>(f[0], std::numeric_limits<int32_t>::min(),
                                                            std::numeric_limits<int32_t>::max())
                                           : std::nullopt;
@@ -230,7 +197,7 @@ bool TileGame::restoreSaved(std::string_view text)
         return false;
     TileBoard board(side);
     for (int i = 0; i < cells; ++i) {
-        const auto f = words((*boardLine)[static_cast<std::size_t>(1 + i)], ':');
+        const auto f = textnum::fields((*boardLine)[static_cast<std::size_t>(1 + i)], ':');
         if (f.size() != 4)
             return false;
         const auto occupied = flag(f[0]);
