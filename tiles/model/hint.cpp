@@ -20,10 +20,10 @@ namespace {
 // Work is counted in tiles looked at while finding, removing and joining groups, so a hint
 // does not depend on the speed of the machine. A play-out costs about the square of the
 // cell count, and a bigger board has more first moves and longer games to weigh, so the
-// work allowed grows faster still: about 50 ms on the large board, 2 ms on the small one.
+// work allowed grows faster still: about 70 ms on the large board, 2 ms on the small one.
 constexpr int64_t workAllowed(int64_t cells)
 {
-    return cells * cells * (3 + cells * cells / 1800);
+    return cells * cells * (3 + cells * cells / 1400);
 }
 // Abilities worth a look at the first move: those that join the most valuable groups. The
 // play-outs then decide whether the exchange pays for itself.
