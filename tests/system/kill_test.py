@@ -154,20 +154,27 @@ class Store:
         new, took = self.calibrate()
         seen = {False: 0, True: 0}
         during = 0
-        for n in range(kills):
+        # On a busy machine the watch may be late for a kill now and then; kills that go out the
+        # moment the copy is seen are added, up to twice as many again, until a fifth of the
+        # planned ones have struck during the write.
+        wanted = kills // 5
+        n = 0
+        while n < kills or (during < wanted and n < 3 * kills):
             restore(self.old)
             before = inode(self.target)
             proc = self.launch()
             # Every other kill goes out the moment the new copy is seen open, in the middle of
             # the write; the others at a random moment up to twice the write's length later, so
             # that some fall around the replace itself and some after it.
-            delay = 0.0 if n % 2 == 0 else rng.random() * 2 * took
+            delay = 0.0 if n % 2 == 0 or n >= kills else rng.random() * 2 * took
             during += self.kill_at(proc, before, delay)
             check_old_or_new(self.old, new, "%s, kill %d" % (self.name, n))
             seen[read(self.target) == new[self.target]] += 1
+            n += 1
         # The kills did strike during the write, not all before or after it. (How many fall
         # after the replace depends on how long the write takes on the day: not checked.)
-        h.check(during >= kills // 5,
+        kills = n
+        h.check(during >= wanted,
                 "%s: only %d of %d kills struck while %s was being written (the write took %.2f ms)"
                 % (self.name, during, kills, os.path.basename(self.target), took * 1000))
         print("%s: the write of %s took %.2f ms; %d kills struck during it; %d left the old file, %d the new one"
