@@ -63,41 +63,60 @@ struct Groups {
     std::vector<int> size;  // per label
     std::vector<uint16_t> colour;
     std::vector<int> stack;
+    std::vector<int> up; // per slot: the slot it joins towards its group's first
     int tiles = 0;
 };
 
+// One pass joins each tile to the like tiles below and to its left, each group under its
+// first slot; a second numbers the groups in the order of those first slots.
 void findGroups(const Position& p, Groups& g)
 {
     const int stride = p.stride;
+    std::vector<int>& up = g.up;
+    up.resize(p.colour.size());
+    const auto root = [&up](int x) {
+        while (up[static_cast<std::size_t>(x)] != x) {
+            const int next = up[static_cast<std::size_t>(up[static_cast<std::size_t>(x)])];
+            up[static_cast<std::size_t>(x)] = next;
+            x = next;
+        }
+        return x;
+    };
+    const auto join = [&](int a, int b) {
+        a = root(a);
+        b = root(b);
+        if (a < b)
+            up[static_cast<std::size_t>(b)] = a;
+        else if (b < a)
+            up[static_cast<std::size_t>(a)] = b;
+    };
     g.label.assign(p.colour.size(), -1);
     g.size.clear();
     g.colour.clear();
     g.tiles = 0;
     for (int c = 0; c < p.columns; ++c) {
+        for (int k = p.slot(c, 0); k < p.slot(c, p.height[static_cast<std::size_t>(c)]); ++k) {
+            const uint16_t colour = p.colour[static_cast<std::size_t>(k)];
+            up[static_cast<std::size_t>(k)] = k;
+            if (p.colour[static_cast<std::size_t>(k - 1)] == colour)
+                join(k - 1, k);
+            if (p.colour[static_cast<std::size_t>(k - stride)] == colour)
+                join(k - stride, k);
+        }
+    }
+    for (int c = 0; c < p.columns; ++c) {
         const int h0 = p.height[static_cast<std::size_t>(c)];
         g.tiles += h0;
-        for (int start = p.slot(c, 0); start < p.slot(c, h0); ++start) {
-            if (g.label[static_cast<std::size_t>(start)] >= 0)
-                continue;
-            const int id = static_cast<int>(g.size.size());
-            const uint16_t colour = p.colour[static_cast<std::size_t>(start)];
-            int size = 0;
-            g.stack.clear();
-            g.stack.push_back(start);
-            g.label[static_cast<std::size_t>(start)] = id;
-            while (!g.stack.empty()) {
-                const int k = g.stack.back();
-                g.stack.pop_back();
-                ++size;
-                for (const int n : {k - 1, k + 1, k - stride, k + stride}) {
-                    if (p.colour[static_cast<std::size_t>(n)] == colour && g.label[static_cast<std::size_t>(n)] < 0) {
-                        g.label[static_cast<std::size_t>(n)] = id;
-                        g.stack.push_back(n);
-                    }
-                }
+        for (int k = p.slot(c, 0); k < p.slot(c, h0); ++k) {
+            const int r = root(k);
+            if (r == k) {
+                g.label[static_cast<std::size_t>(k)] = static_cast<int>(g.size.size());
+                g.size.push_back(0);
+                g.colour.push_back(p.colour[static_cast<std::size_t>(k)]);
+            } else {
+                g.label[static_cast<std::size_t>(k)] = g.label[static_cast<std::size_t>(r)];
             }
-            g.size.push_back(size);
-            g.colour.push_back(colour);
+            ++g.size[static_cast<std::size_t>(g.label[static_cast<std::size_t>(k)])];
         }
     }
 }
