@@ -1,4 +1,4 @@
-// The volume control: pavucontrol, GNOME's sound settings, or alsamixer in a terminal.
+// The volume control: pavucontrol, a desktop's sound settings, or alsamixer in a terminal.
 #include "processlauncher.h"
 
 #include <QProcess>
@@ -12,7 +12,9 @@ bool ProcessLauncher::startVolumeControl() {
     };
     const Choice choices[] = {
         {"pavucontrol", {}},
+        {"pavucontrol-qt", {}},
         {"gnome-control-center", {QStringLiteral("sound")}},
+        {"mate-volume-control", {}},
         {"x-terminal-emulator", {QStringLiteral("-e"), QStringLiteral("alsamixer")}},
     };
     for (const Choice& c : choices) {

@@ -4,6 +4,7 @@
 #include "screen.h"
 #include "twips.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStyle>
@@ -22,9 +23,22 @@ int WindowPlacement::menuHeight(int widthPx) const {
     return h > 0 ? h : bar->sizeHint().height();
 }
 
+bool WindowPlacement::compositorPlaces() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void WindowPlacement::setInnerSizeTw(double width, double height) const {
     const QSize inner = Twips(m_screen).sizePx(width, height);
+    const QSize before = m_window.size();
     m_window.setFixedSize(inner.width(), inner.height() + menuHeight(inner.width()));
+    // Under Wayland the compositor places a window as it is shown and the window can never move
+    // itself: one that grows where it stands runs off the screen (a board dealt from the bar
+    // near the bottom). Shown again at its new size, it is placed whole, as any new window is.
+    if (compositorPlaces() && m_window.isVisible() &&
+        (m_window.width() > before.width() || m_window.height() > before.height())) {
+        m_window.hide();
+        m_window.show();
+    }
 }
 
 double WindowPlacement::frameHeightTw(int widthPx) const {

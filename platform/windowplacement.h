@@ -12,8 +12,11 @@ public:
     // A child of the window at a rectangle given in twips.
     void place(QWidget* w, double left, double top, double width, double height) const;
     // The window's inside below its menu bar made width × height twips (the menu bar as high
-    // as it gets at that width, wrapped to more rows on a narrow window).
+    // as it gets at that width, wrapped to more rows on a narrow window). Where the compositor
+    // places windows (Wayland), a shown window that grows is shown anew, so it is placed whole.
     void setInnerSizeTw(double width, double height) const;
+    // Windows are placed by the compositor, never by the program (a Wayland session).
+    static bool compositorPlaces();
     // What the window manager's frame and the menu bar take of the window's height, in twips,
     // with the window widthPx wide. Before the window is first shown the system has not framed
     // it yet: a title bar and borders of the style's size are assumed.

@@ -327,10 +327,17 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
 
 void Form2::closeEvent(QCloseEvent* event)
 {
-    // The window has no control box: a close from the window manager (whose buttons some
-    // managers draw whatever the window asks for) does nothing. Command1 alone closes it,
-    // and in the entry form only after a name is stored.
+    // The window asks for no control box, but some window managers draw a close button on every
+    // window: it does what the window's own button does. "Close" closes the window; "OK" stores
+    // the name typed and leaves the tables shown with "Close", or does nothing while the name is
+    // empty, so the entry form is never left without a name.
+    if (m_mode == Mode::View) {
+        accept();   // as "Close"
+        event->accept();
+        return;
+    }
     event->ignore();
+    Command1_Click();
 }
 
 void Form2::reject()

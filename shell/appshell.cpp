@@ -17,9 +17,12 @@
 #include "twips.h"
 #include "usersettings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 const QString kApp = QStringLiteral("Qel Tools");
@@ -135,7 +138,24 @@ void AppShell::showHighScores() {
                           m_form1.get());
 }
 
+void AppShell::endSession() {
+    if (m_sessionEnding) return;
+    m_sessionEnding = true;
+    // Inside a question or a dialog its answer must not run on: a "no" that was never given
+    // would throw away a kept game. The stores are made from here and the program ends here.
+    const bool inDialog = QApplication::activeModalWidget() != nullptr;
+    if (m_form1 && !m_shutDown) {
+        if (m_puzzleShown && m_form3) m_form3->close();   // keeps the puzzle and its keys
+        m_form1->close();                                  // the shut-down: options, keys, game
+    }
+    if (inDialog || !m_form1) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+}
+
 void AppShell::shutDown() {
+    m_shutDown = true;
     const tiles::TileOptions& o = m_form1->game().options();
     // The four options go in one replace of the file: all or none.
     const auto tf = [](bool b) { return QByteArray(b ? "True" : "False"); };
@@ -160,9 +180,13 @@ void AppShell::shutDown() {
         m_form3->hide();
     }
     // A lost setting is said once; the program ends all the same.
-    if (!stored || !gameStored)
+    const auto notStored = [&] { return stored ? QStringLiteral("Qel Tools.ini") : m_paths.sharedIni; };
+    if ((!stored || !gameStored) && m_sessionEnding)
+        std::fprintf(stderr, "%s\n",
+                     shellrules::settingsNotStoredNotice(notStored().toStdString()).c_str());
+    else if (!stored || !gameStored)
         m_p.dialogs->messageBox(QString::fromStdString(shellrules::settingsNotStoredNotice(
-                                    (stored ? QStringLiteral("Qel Tools.ini") : m_paths.sharedIni).toStdString())),
+                                    notStored().toStdString())),
                                 mb::OKOnly | mb::Critical, "Mavrin");
     QCoreApplication::quit();
 }

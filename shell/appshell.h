@@ -35,6 +35,11 @@ public:
     // The stored options of the colour-tile game (defaults for anything unreadable).
     tiles::TileOptions readOptions() const;
 
+    // The session ends (a signal, the session manager): the program ends as a close of the
+    // window on screen ends it, its options, keys and games stored, and no question asked. A
+    // question or dialog open now is not answered: the program ends from inside it, status 0.
+    void endSession();
+
 private:
     void showForm3Centred();
     void switchToPuzzle();
@@ -61,4 +66,8 @@ private:
     HighScoreWindow m_highScores;
     // Which game is on screen: the puzzle, or the tile game.
     bool m_puzzleShown = false;
+    // Ending for the session: a store that failed is said on the error output, not in a box
+    // nobody may be there to close.
+    bool m_sessionEnding = false;
+    bool m_shutDown = false;
 };

@@ -3,12 +3,17 @@
 #include "form1.h"
 #include "pathsetup.h"
 #include "realplatform.h"
+#include "sessionend.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSessionManager>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Caught from the start: a session that ends while the program starts still finds it ending
+    // well once the windows are there.
+    SessionEnd sessionEnd;
     QApplication::setApplicationName("Mavrin");
     // The main window may be hidden while the puzzle shows; the program ends through its shut-down.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -20,6 +25,9 @@ int main(int argc, char** argv) {
     QDir::setCurrent(paths.progDir);
     RealPlatform real(paths.progDir);
     AppShell shell(real.platform(), paths);
+    QObject::connect(&sessionEnd, &SessionEnd::requested, &shell, &AppShell::endSession);
+    // The session manager's request to save before the session ends (X11 session management).
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell, [&shell](QSessionManager&) { shell.endSession(); });
     shell.start();
     real.setDialogParent(&shell.form1());
     return app.exec();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "clock.h"
+#include "dialogkeeper.h"
 #include "inifile.h"
 #include "platform.h"
 #include "processlauncher.h"
@@ -26,6 +27,7 @@ private:
     QtScreen m_screen;
     LazySoundPlayer m_sound;
     QtDialogs m_dialogs;
+    DialogKeeper m_dialogKeeper;
     QtPictureLoader m_pictures;
     ProcessLauncher m_launcher;
     SystemClock m_clock;

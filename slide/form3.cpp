@@ -426,7 +426,7 @@ void Form3::OMenu_Click(int index) {
 }
 
 void Form3::TMenu_Click(int index) {
-    if (index == static_cast<int>(P3TMenu::Volume)) m_p.launcher->startVolumeControl();
+    if (index == static_cast<int>(P3TMenu::Volume)) m_p.launcher->openVolumeControl(*m_p.dialogs);
 }
 
 std::optional<QString> Form3::askFile(const std::string& filter, const QString& initialName) {

@@ -107,16 +107,21 @@ bool Form3::continueSaved(const slide::SavedPuzzle& saved) {
 }
 
 void Form3::offerSavedGame() {
-    m_keeping = true;
     const SavedGameFile::Contents kept = m_saved.read();
-    if (kept.state == SavedGameFile::Contents::None) return;
+    // From the answer on the file follows the puzzle on screen; while the question is open a
+    // closing program leaves the kept puzzle as it is.
+    if (kept.state == SavedGameFile::Contents::None) {
+        m_keeping = true;
+        return;
+    }
     const std::optional<slide::SavedPuzzle> saved =
         kept.state == SavedGameFile::Contents::Text ? slide::PuzzleGame::readSaved(kept.text) : std::nullopt;
     // The picture is checked before the question: a game that cannot go on is not offered.
     const bool pictureKept = saved && samePicture(saved->picture);
-    if (pictureKept &&
-        m_p.dialogs->messageBox(QString::fromStdString(slide::savedPuzzleOffer()), mb::YesNo | mb::Question, "Mavrin") ==
-            mb::No) {
+    const bool refused = pictureKept && m_p.dialogs->messageBox(QString::fromStdString(slide::savedPuzzleOffer()),
+                                                                mb::YesNo | mb::Question, "Mavrin") == mb::No;
+    m_keeping = true;
+    if (refused) {
         m_saved.remove();
         return;
     }

@@ -70,7 +70,9 @@ void Form1::mirrorOptions() { m_menus.mirrorOptions(m_game); }
 
 void Form1::keepGame() {
     // The game of the last run stays on disk until it has been offered (or a new deal replaces it).
-    if (m_keeping) m_saved.keep(m_game.savedText());
+    // While a deal or a removal is being shown the file keeps the last settled board: a program
+    // closed in the middle of one goes on from there next time.
+    if (m_keeping && !m_game.busy()) m_saved.keep(m_game.savedText());
 }
 
 void Form1::mirrorPhase() {
@@ -134,7 +136,7 @@ void Form1::Timer2_Timer() { close(); }
 
 void Form1::Menu_Click(int index) {
     if (index == static_cast<int>(MenuItem::Volume)) {
-        m_p.launcher->startVolumeControl();
+        m_p.launcher->openVolumeControl(*m_p.dialogs);
     } else if (index == static_cast<int>(MenuItem::Reset)) {
         Giveup();
     }

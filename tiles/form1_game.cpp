@@ -193,13 +193,18 @@ bool Form1::continueSaved(const std::string& text) {
 }
 
 void Form1::offerSavedGame() {
-    // From here on the file follows the game on screen.
-    m_keeping = true;
     const SavedGameFile::Contents saved = m_saved.read();
-    if (saved.state == SavedGameFile::Contents::None || !m_game.canDeal()) return;
-    if (saved.state == SavedGameFile::Contents::Text &&
-        m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameOffer()), mb::YesNo | mb::Question, "Mavrin") ==
-            mb::No) {
+    // From the answer on the file follows the game on screen; while the question is open a
+    // closing program leaves the kept game as it is.
+    if (saved.state == SavedGameFile::Contents::None || !m_game.canDeal()) {
+        m_keeping = true;
+        return;
+    }
+    const bool refused = saved.state == SavedGameFile::Contents::Text &&
+                         m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameOffer()),
+                                                 mb::YesNo | mb::Question, "Mavrin") == mb::No;
+    m_keeping = true;
+    if (refused) {
         m_saved.remove();
         return;
     }

@@ -245,8 +245,11 @@ TEST_F(Form2Test, EnterOnlyMovesToTheButtonAndAnEmptyNameIsRefused)
         // Escape and closing do not leave the entry form without a name.
         expectNoControlBox(f);
         QTest::keyClick(&f, Qt::Key_Escape);
+        text1(f)->clear();
         f.close();
         EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.mode(), Form2::Mode::Entry);
+        text1(f)->setText(QStringLiteral("Bo"));
 
         // Enter on the focused button presses it.
         QTest::keyClick(command1(f), Qt::Key_Return);
@@ -383,8 +386,6 @@ TEST_F(Form2Test, OnlyCloseLeavesTheViewForm)
 
     QTest::keyClick(f, Qt::Key_Escape);
     EXPECT_TRUE(f->isVisible());
-    EXPECT_FALSE(f->close());   // the window manager's close ends up here
-    EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(highScores.current(), f);
 
     // A caption set later (the "Score No.6" view) brings no boxes back.
@@ -396,6 +397,36 @@ TEST_F(Form2Test, OnlyCloseLeavesTheViewForm)
     EXPECT_FALSE(f->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+// Some window managers draw a close button whatever the window asks for: it does what the
+// window's own button does, in both forms.
+TEST_F(Form2Test, TheWindowManagersCloseDoesWhatTheButtonDoes)
+{
+    Form2* view = showView(0);
+    QPointer<Form2> guard(view);
+    view->close();
+    EXPECT_FALSE(view->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+
+    const ClearedGameRank r = rankClearedGame(ini, datPath(), 0, 2500, 300, lists);
+    runEntry(r, [&](Form2& f) {
+        f.close();   // no name yet: as "OK", nothing happens
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.mode(), Form2::Mode::Entry);
+        EXPECT_FALSE(QFile::exists(datPath()));
+
+        text1(f)->setText(QStringLiteral("Di"));
+        f.close();   // as "OK": stored, the tables stay with "Close"
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.mode(), Form2::Mode::View);
+        EXPECT_EQ(command1(f)->text(), QStringLiteral("Close"));
+
+        f.close();   // as "Close"
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(read(true, 0)[0], "2500,,Di");
 }
 
 TEST_F(Form2Test, TheButtonFollowsTheFormNotItsCaption)

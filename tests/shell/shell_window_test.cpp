@@ -4,6 +4,8 @@
 #include "boardview.h"
 #include "digitbox.h"
 #include "form3.h"
+#include "launcher.h"
+#include "puzzlemenus.h"
 #include "puzzleview.h"
 #include "startface.h"
 
@@ -333,9 +335,15 @@ TEST_F(Form1Fixture, VolumeAndResetFromTheMenuBar) {
     Form1& f = start();
     f.menu(2)->trigger();
     EXPECT_EQ(launcher.calls, 1);
-    launcher.result = false;   // a missing volume control is not reported
-    f.menu(2)->trigger();
     EXPECT_TRUE(dialogs.messages.empty());
+    // With no volume control to start the player is told what to install, once for both windows.
+    launcher.result = false;
+    f.menu(2)->trigger();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(Launcher::missingNotice()));
+    form3().TMenu_Click(static_cast<int>(P3TMenu::Volume));
+    EXPECT_EQ(launcher.calls, 3);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
     f.setWindowTitle("x");
     f.menu(3)->trigger();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mavrin V3.0 [小]"));

@@ -7,6 +7,10 @@
 int FakeDialogs::messageBox(const QString& text, int style, const QString& title) {
     const QCursor* pointer = QGuiApplication::overrideCursor();
     messages.push_back({text, style, title, pointer ? pointer->shape() : Qt::ArrowCursor});
+    if (whileShown) {
+        const Message shown = messages.back();
+        whileShown(shown);
+    }
     if (!m_boxAnswers.empty()) {
         const int r = m_boxAnswers.front();
         m_boxAnswers.pop_front();
@@ -49,4 +53,5 @@ void FakeDialogs::clear() {
     textTitles.clear();
     textProblems.clear();
     textNotes.clear();
+    whileShown = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class FakeDialogs : public Dialogs {
@@ -30,6 +31,9 @@ public:
     void answerFile(std::optional<QString> file) { m_fileAnswers.push_back(std::move(file)); }
     void answerText(QString text) { m_textAnswers.push_back(std::move(text)); }
     void clear();
+
+    // Runs while each box is up, before it is answered (the program closed under a question).
+    std::function<void(const Message&)> whileShown;
 
     std::vector<Message> messages;
     std::vector<FileOpenRequest> fileRequests;

@@ -112,4 +112,78 @@ TEST_F(SavedGame, AClearedBoardLeavesNothing) {
     if (Form2* w = shell->highScoreWindow()) w->close();
 }
 
+// The program closed (the session ending, say) while the offer is still open: the game it
+// offers is not yet the one on screen, and stays kept as it was.
+TEST_F(SavedGame, ClosedUnderTheOfferTheGameStaysKept) {
+    start();
+    dealNow();
+    form->fMenu(FMenuItem::Exit)->trigger();
+    const QByteArray before = dir.read("TileGame.sav");
+    ASSERT_FALSE(before.isEmpty());
+
+    shell.reset();
+    dialogs.clear();
+    QByteArray during;
+    dialogs.whileShown = [&](const FakeDialogs::Message& m) {
+        if (m.text != QString::fromStdString(tiles::savedGameOffer())) return;
+        shell->form1().close();
+        during = dir.read("TileGame.sav");
+    };
+    start();
+    EXPECT_TRUE(offered());
+    EXPECT_EQ(during, before);
+}
+
+// Closed while a removal is being drawn, the game is kept as it stood before that removal,
+// never dropped.
+TEST_F(SavedGame, ClosedDuringARemovalTheSettledBoardIsKept) {
+    Form1& f = start();
+    dealNow();
+    const tiles::TileBoard dealt = f.game().board();
+    f.steps().setImmediate(false);
+    // Column 0 in one colour no cell beside it has: removing it empties the column, so the
+    // others close up step by step and the removal is still being drawn when the program ends.
+    tiles::TileBoard& b = f.game().boardForTest();
+    const int32_t one = f.game().palette().color(0), other = f.game().palette().color(1);
+    for (int r = 0; r < b.side(); ++r) {
+        b[b.index(r, 0)].color = one;
+        if (b[b.index(r, 1)].color == one) b[b.index(r, 1)].color = other;
+    }
+    f.Img1_DblClick(b.index(10, 0));
+    ASSERT_TRUE(f.game().busy());
+    f.fMenu(FMenuItem::Exit)->trigger();
+    ASSERT_TRUE(kept());
+
+    Form1& again = restart(mb::Yes);
+    ASSERT_TRUE(offered());
+    EXPECT_TRUE(again.game().running());
+    EXPECT_EQ(again.game().board(), dealt);
+}
+
+// The session ends (SIGTERM, the session manager) in the middle of a game: everything a close
+// stores is stored, and nothing is asked of a player who may not be there.
+TEST_F(SavedGame, TheEndOfTheSessionStoresAsAClose) {
+    writeShared("[Mavrin]\r\nO_Mode=0\r\nView=0\r\n");
+    Form1& f = start();
+    dealNow();
+    const tiles::TileBoard dealt = f.game().board();
+    for (int k = 0; k < 3; ++k) f.Timer1_Timer(0);
+    dialogs.clear();
+    shell->endSession();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(shared("View"), QStringLiteral("False"));   // written back in the program's words
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), QStringLiteral("0"));
+    ASSERT_TRUE(kept());
+
+    Form1& again = restart(mb::Yes);
+    EXPECT_EQ(again.game().board(), dealt);
+    EXPECT_EQ(again.game().seconds(), 3);   // kept with the clock as it stood
+
+    // A store that fails then is not said in a box nobody may be there to close.
+    user.failSaves = true;
+    dialogs.clear();
+    shell->endSession();
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
 }  // namespace
