@@ -1,5 +1,6 @@
 # Killing the program with SIGKILL while it stores its files: every file left behind is the old
-# one or the new one, byte for byte, never a mix or a half. Each kill is aimed at a write: the
+# one or the new one, byte for byte, never a mix or a half. The same for a session's end: SIGTERM,
+# then SIGKILL or a second SIGTERM while the program stores. Each kill is aimed at a write: the
 # test watches for the new copy a store opens beside its file, and kills at a moment from then
 # until a little past the moment the file is replaced.
 import os
@@ -95,10 +96,13 @@ def check_old_or_new(old, new, when):
 class Store:
     """One store under test: how to make the process that stores, and the files it may change."""
 
-    def __init__(self, name, old, target, launch, finish):
+    def __init__(self, name, old, target, launch, finish, kill_signals=(signal.SIGKILL,)):
         self.name, self.old, self.target = name, old, target
         self.launch = launch    # restores nothing; returns the process, the store under way
         self.finish = finish    # after an undisturbed store: waits for the process to end well
+        # The signal of each kill in turn: SIGKILL, or a second SIGTERM, which ends a program
+        # already ending at once.
+        self.kill_signals = kill_signals
 
     def watch(self, proc, before, timeout=20):
         """Waits for the target's write: returns the moments the new copy was opened (None when it
@@ -128,7 +132,7 @@ class Store:
         took = replaced - opened if opened is not None else 0.001
         return new, max(took, 0.001)
 
-    def kill_at(self, proc, before, delay, timeout=20):
+    def kill_at(self, proc, before, delay, sig=signal.SIGKILL, timeout=20):
         """Kills proc `delay` seconds after the target's new copy is opened (or at once when the file
         is replaced, should the copy come and go unseen). Returns whether the kill went out while
         the new copy was being written: the copy open and the file not yet replaced."""
@@ -146,8 +150,13 @@ class Store:
             while time.monotonic() < end:
                 pass    # a busy wait: sleep() is too coarse for a write of a millisecond
         during = seen and inode(self.target) == before
-        os.killpg(proc.pid, signal.SIGKILL)
-        proc.wait(10)
+        os.killpg(proc.pid, sig)
+        try:
+            proc.wait(10)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, signal.SIGKILL)
+            raise h.TestFailure("%s: the program did not end at once on signal %d during its exit"
+                                % (self.name, sig))
         return during
 
     def run(self, rng, kills=KILLS):
@@ -167,7 +176,7 @@ class Store:
             # the write; the others at a random moment up to twice the write's length later, so
             # that some fall around the replace itself and some after it.
             delay = 0.0 if n % 2 == 0 or n >= kills else rng.random() * 2 * took
-            during += self.kill_at(proc, before, delay)
+            during += self.kill_at(proc, before, delay, self.kill_signals[n % len(self.kill_signals)])
             check_old_or_new(self.old, new, "%s, kill %d" % (self.name, n))
             seen[read(self.target) == new[self.target]] += 1
             n += 1
@@ -213,6 +222,18 @@ def exit_stores(s):
         # Half of the kills aimed at each of the two files an exit stores.
         for target in (shared, user):
             stores.append(Store("exit from the %s" % window, old, target, launch, finish))
+
+        def end_session(title=title):
+            # The session ends: SIGTERM, then, while the program stores its files, SIGKILL or a
+            # second SIGTERM.
+            s.start_program()
+            s.wait_window(title)
+            s.program.send_signal(signal.SIGTERM)
+            return s.program
+
+        for target in (shared, user):
+            stores.append(Store("end of the session in the %s" % window, old, target, end_session, finish,
+                                (signal.SIGKILL, signal.SIGTERM)))
     return stores
 
 
