@@ -10,6 +10,7 @@ namespace {
 constexpr int kFallbackWidth = 1024;
 constexpr int kFallbackHeight = 768;
 constexpr double kFallbackTpp = 15.0;
+constexpr int kWaylandPanelPx = 48;
 
 QScreen* primary() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
@@ -34,7 +35,13 @@ QRect QtScreen::workAreaPx() const {
     QScreen* s = primary();
     if (!s) return QRect(0, 0, kFallbackWidth, kFallbackHeight);
     const QRect avail = s->availableGeometry();
-    return avail.isValid() ? avail : s->geometry();
+    QRect area = avail.isValid() ? avail : s->geometry();
+    // A Wayland compositor tells no program where its panels are and reports the whole screen: a
+    // window sized to it runs under the desktop's bar. The height of the usual desktops' panel
+    // (GNOME's top bar, Plasma's and weston's panels) is kept free.
+    if (area == s->geometry() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        area.setTop(area.top() + kWaylandPanelPx);
+    return area;
 }
 
 double QtScreen::tppX() const {

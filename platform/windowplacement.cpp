@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -36,8 +38,15 @@ void WindowPlacement::setInnerSizeTw(double width, double height) const {
     // near the bottom). Shown again at its new size, it is placed whole, as any new window is.
     if (compositorPlaces() && m_window.isVisible() &&
         (m_window.width() > before.width() || m_window.height() > before.height())) {
-        m_window.hide();
-        m_window.show();
+        // Once the command that grew it is over: a menu item's command runs while its menu is
+        // still closing, and a window taken down under its own open menu leaves the menu's
+        // keyboard grab behind, so no key would reach the window again.
+        QPointer<QMainWindow> window(&m_window);
+        QTimer::singleShot(0, &m_window, [window] {
+            if (!window || !window->isVisible()) return;
+            window->hide();
+            window->show();
+        });
     }
 }
 

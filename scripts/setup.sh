@@ -11,6 +11,8 @@ pkgs=(
   pulseaudio pulseaudio-utils sox python3
   desktop-file-utils dpkg-dev file fontconfig
   libasan8 libubsan1 libxcb1-dev
+  # A Wayland session: Qt's Wayland plug-in, and weston with XWayland for its system test.
+  qt6-wayland weston xwayland
 )
 # make fuzz needs clang with its libFuzzer and sanitizer runtimes as well.
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-14-dev); fi

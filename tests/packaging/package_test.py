@@ -165,6 +165,12 @@ def check_depends(root, depends):
     svg = glob.glob("/usr/lib/*/qt6/plugins/imageformats/libqsvg.so")
     check(svg, "Qt's SVG reader is not on this system (scripts/setup.sh installs it)")
     check(owners(svg[0]) & names, "the package does not depend on Qt's SVG reader (%s)" % sorted(owners(svg[0])))
+    # Qt's Wayland plug-in: in a Wayland session the windows are the compositor's own (placed
+    # whole as they grow), not XWayland's.
+    wayland = glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so")
+    check(wayland, "Qt's Wayland plug-in is not on this system (scripts/setup.sh installs it)")
+    check(owners(wayland[0]) & names,
+          "the package does not depend on Qt's Wayland plug-in (%s)" % sorted(owners(wayland[0])))
     # Qt's own texts in Japanese.
     qm = glob.glob("/usr/share/qt6/translations/qtbase_ja.qm")
     check(qm, "Qt's Japanese translations are not on this system (scripts/setup.sh installs them)")

@@ -30,6 +30,7 @@ SKIP = 77  # CTest reports the test as skipped, not passed
 X_TOOLS = ("Xvfb", "xdotool", "import")
 WM_TOOLS = ("openbox", "xprop", "xwininfo")
 AUDIO_TOOLS = ("pulseaudio", "pactl", "parec", "sox")
+WAYLAND_TOOLS = ("weston", "Xwayland")
 
 
 class TestFailure(Exception):
@@ -382,6 +383,31 @@ class Session:
         self.display = ":" + got.decode().strip()
         self.env = dict(self.base_env, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
 
+    def start_wayland(self, socket="mavrin-wayland"):
+        """A Wayland desktop inside the X server: weston on its X11 backend, filling the screen,
+        with XWayland. Returns the environment a desktop gives its programs (XDG_SESSION_TYPE,
+        WAYLAND_DISPLAY and DISPLAY for XWayland set, QT_QPA_PLATFORM not): Qt then takes its
+        Wayland plug-in. The harness's own tools still speak to the X server underneath, whose
+        screenshots show the compositor's screen, and whose keys and clicks it passes on."""
+        missing = [t for t in WAYLAND_TOOLS if not shutil.which(t)]
+        if missing:
+            raise MissingTool("not installed: %s (scripts/setup.sh installs them)" % ", ".join(missing))
+        self._spawn("weston", ["weston", "--backend=x11-backend.so", "--use-pixman", "--idle-time=0",
+                               "--xwayland", "--socket=" + socket,
+                               "--width=%d" % self.screen[0], "--height=%d" % self.screen[1]],
+                    dict(self.env, XDG_RUNTIME_DIR=self.runtime))
+
+        def ready():
+            check(all(proc.poll() is None for label, proc in self.procs if label == "weston"),
+                  "weston ended early:\n" + self.log_text("weston"))
+            m = re.search(r"xserver listening on display (:\d+)", self.log_text("weston"))
+            return m and os.path.exists(os.path.join(self.runtime, socket)) and m.group(1)
+        xwayland = wait_until("weston and its XWayland", ready, 30, 0.1)
+        env = {k: v for k, v in self.base_env.items() if not k.startswith("QT_")}
+        env.update(XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY=socket, DISPLAY=xwayland,
+                   XDG_RUNTIME_DIR=self.runtime)
+        return env
+
     def _start_window_manager(self):
         self._spawn("openbox", ["openbox", "--sm-disable"], self.env)
         wait_until("the window manager",
@@ -423,10 +449,11 @@ class Session:
 
     # -- the program
 
-    def start_program(self, argv=None, cwd=None):
-        """Starts the program in the session's program folder, or as argv (another copy of it) from cwd."""
+    def start_program(self, argv=None, cwd=None, env=None):
+        """Starts the program in the session's program folder, or as argv (another copy of it) from
+        cwd; env: another environment than the X server's (a Wayland session's)."""
         check(self.program is None or self.program.poll() is not None, "program already running")
-        self.program = self._spawn("mavrin", argv or [os.path.join(self.prog_dir, "mavrin")], self.env,
+        self.program = self._spawn("mavrin", argv or [os.path.join(self.prog_dir, "mavrin")], env or self.env,
                                    cwd=cwd or self.prog_dir)
         return self.program
 
