@@ -13,7 +13,8 @@ public:
     void place(QWidget* w, double left, double top, double width, double height) const;
     // The window's inside below its menu bar made width × height twips (the menu bar as high
     // as it gets at that width, wrapped to more rows on a narrow window). Where the compositor
-    // places windows (Wayland), a shown window that grows is shown anew, so it is placed whole.
+    // places windows (Wayland), a shown window that grows is shown anew once the command that
+    // grew it is over, so the compositor places it whole.
     void setInnerSizeTw(double width, double height) const;
     // Windows are placed by the compositor, never by the program (a Wayland session).
     static bool compositorPlaces();
