@@ -143,14 +143,20 @@ class Store:
             if watch.writing():
                 seen = True
                 break
-            h.check(time.monotonic() < deadline and proc.poll() is None,
+            # A quick store can begin and end between two looks, and the process end with it:
+            # the file replaced is looked at once more before that counts as no write.
+            ended = proc.poll() is not None
+            h.check(time.monotonic() < deadline and (not ended or inode(self.target) != before),
                     "%s: no write of %s began (process status %s)" % (self.name, self.target, proc.poll()))
         if seen:
             end = time.monotonic() + delay
             while time.monotonic() < end:
                 pass    # a busy wait: sleep() is too coarse for a write of a millisecond
         during = seen and inode(self.target) == before
-        os.killpg(proc.pid, sig)
+        try:
+            os.killpg(proc.pid, sig)
+        except ProcessLookupError:
+            pass    # the store was over and the process gone before the kill
         try:
             proc.wait(10)
         except subprocess.TimeoutExpired:

@@ -105,22 +105,32 @@ def wait_keyboard(s, mark, what):
     h.wait_until(what, lambda: newest_toplevel_focused(s.log_text("mavrin")[mark:]), 30)
 
 
-def pick(s, menu_key, item_key):
-    """Opens a menu by its key and picks an item. The compositor may hand the first keys after a
-    window is shown anew to the window before the toolkit has taken it as active, and then no
-    menu opens: the menu key is sent again until the menu's popup is made."""
-    for attempt in range(4):
+def pick(s, menu_letter, item_key):
+    """Opens a menu by Alt and its letter and picks an item. The menu is a popup that takes the
+    keyboard with the serial of the key that opened it, and the compositor refuses it when another
+    key event came in between: the keys are held until the popup is there, and a refused menu is
+    opened again."""
+    for attempt in range(5):
         mark = len(s.log_text("mavrin"))
-        s.key(menu_key)
+        s.xdotool("keydown", "alt")
+        s.xdotool("keydown", menu_letter)
+
+        def answered():
+            log = s.log_text("mavrin")[mark:]
+            if ".popup_done(" in log:
+                return "refused"
+            return "open" if re.search(r"\] xdg_popup@\d+\.configure\(", log) else None
         try:
-            h.wait_until("the menu opened by %s" % menu_key,
-                         lambda: ".get_popup(" in s.log_text("mavrin")[mark:], 5 if attempt < 3 else 20, 0.1)
-            break
+            state = h.wait_until("the menu of alt+%s" % menu_letter, answered, 10, 0.05)
         except h.TestFailure:
-            if attempt == 3:
-                raise
-            s.key("Escape")
-    s.key(item_key)
+            state = None
+        s.xdotool("keyup", menu_letter)
+        s.xdotool("keyup", "alt")
+        if state == "open" and ".popup_done(" not in s.log_text("mavrin")[mark:]:
+            s.key(item_key)
+            return
+        s.key("Escape")   # out of the menu bar's keyboard mode
+    raise h.TestFailure("the menu of alt+%s never stayed open" % menu_letter)
 
 
 def wait_dialog(s, mark, what):
@@ -142,14 +152,14 @@ def test(binary):
         s.poll_screen("idle", lambda img: img.count(0, 0, img.width - 1, img.height - 1, h.is_amber) > 500,
                       timeout=30, what="the idle bar on the compositor's screen")
         wait_keyboard(s, 0, "the keyboard given to the main window")
-        pick(s, "alt+e", "s")
+        pick(s, "e", "s")
         board = s.poll_screen("large-deal", lambda img: whole_board(img, rgb), timeout=40,
                               what="the whole large board and its bar on the screen")
         wait_keyboard(s, 0, "the keyboard given to the grown main window")
 
         # GiveUp(&G) asks first: the box goes to the compositor as a dialog of the main window.
         mark = len(s.log_text("mavrin"))
-        pick(s, "alt+e", "g")
+        pick(s, "e", "g")
         wait_dialog(s, mark, "the Give Up question")
 
         def box_given():
@@ -180,7 +190,7 @@ def test(binary):
         s.poll_screen("puzzle-small", lambda img: img.count(0, 0, img.width - 1, img.height - 1, h.is_amber) > 200,
                       timeout=30, what="the puzzle window on the compositor's screen")
         mark = len(s.log_text("mavrin"))
-        pick(s, "alt+f", "o")
+        pick(s, "f", "o")
         wait_dialog(s, mark, "the open dialog")
         s.type_text(big)
         s.key("Return")
