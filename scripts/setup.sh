@@ -11,6 +11,8 @@ pkgs=(
   pulseaudio pulseaudio-utils sox python3
   desktop-file-utils dpkg-dev file fontconfig
   libasan8 libubsan1 libxcb1-dev
+  # The statistics chart's module: Qt Charts, whose CMake package needs Qt's OpenGL one.
+  qt6-charts-dev libqt6charts6 libqt6opengl6-dev
 )
 # make fuzz needs clang with its libFuzzer and sanitizer runtimes as well.
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-14-dev); fi

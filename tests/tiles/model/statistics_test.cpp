@@ -44,8 +44,8 @@ struct Event {
 
 Event S(int size) { return {Event::Start, size}; }
 // A start that names its deal, ranked or replayed.
-Event D(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, false}}; }
-Event DR(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, true}}; }
+Event D(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, false, std::nullopt}}; }
+Event DR(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, true, std::nullopt}}; }
 Event K(int size, int rate) { return {Event::Stuck, size, rate}; }
 Event C(int size, int points, int seconds) { return {Event::Clear, size, points, seconds}; }
 Event G(int size, int points = 0) { return {Event::GiveUp, size, points}; }
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 void giveUpEach(Statistics& stats, int size, std::uint32_t from, std::uint32_t to)
 {
     for (std::uint32_t n = from; n < to; ++n) {
-        stats.gameStarted(size, DealPlayed{n, false});
+        stats.gameStarted(size, DealPlayed{n, false, std::nullopt});
         stats.gaveUp(size, static_cast<int>(n));
     }
 }
@@ -285,12 +285,12 @@ TEST(DealBestsKept, TheMostRecentlyPlayedDealsOfEachSize)
 {
     const std::size_t cap = Statistics::kDealsKept;
     Statistics stats;
-    stats.gameStarted(1, DealPlayed{0, false});
+    stats.gameStarted(1, DealPlayed{0, false, std::nullopt});
     stats.boardCleared(1, 10, 10);
     giveUpEach(stats, 0, 0, cap);
     EXPECT_EQ(stats.deals(0).size(), cap);
     // Deal 0 is played again: it becomes the most recent, and deal 1 is now the oldest.
-    stats.gameStarted(0, DealPlayed{0, true});
+    stats.gameStarted(0, DealPlayed{0, true, std::nullopt});
     stats.boardCleared(0, 1, 5);
     giveUpEach(stats, 0, cap, cap + 2);
 
@@ -601,23 +601,23 @@ TEST(GameHistory, KeepsEachGameThatEndedWithHowItEnded)
 {
     const CivilDate dec31{2026, 12, 31}, jan1{2027, 1, 1};
     Statistics stats;
-    stats.gameStarted(0, DealPlayed{7, false});
+    stats.gameStarted(0, DealPlayed{7, false, std::nullopt});
     stats.boardCleared(0, 500, 90, dec31);
-    stats.gameStarted(0, DealPlayed{7, true});
+    stats.gameStarted(0, DealPlayed{7, true, std::nullopt});
     stats.boardStuck(0, 40);
     stats.gaveUp(0, 300, 45, jan1);
-    stats.gameStarted(0, DealPlayed{9, false});
+    stats.gameStarted(0, DealPlayed{9, false, std::nullopt});
     stats.gaveUp(0, -20, 5, jan1);
     // Left for a new deal after it was found stuck, and left without.
-    stats.gameStarted(0, DealPlayed{11, false});
+    stats.gameStarted(0, DealPlayed{11, false, std::nullopt});
     stats.boardStuck(0, 10);
     stats.gameLeft(70, 8, jan1);
-    stats.gameStarted(2, DealPlayed{12, true});
+    stats.gameStarted(2, DealPlayed{12, true, std::nullopt});
     stats.gameLeft(0, 1, jan1);
     // Events of no running game, of another size, or with no date go nowhere.
     stats.gaveUp(0, 1, 1, jan1);
     stats.gameLeft(1, 1, jan1);
-    stats.gameStarted(1, DealPlayed{13, false});
+    stats.gameStarted(1, DealPlayed{13, false, std::nullopt});
     stats.boardCleared(0, 1, 1, jan1);
     stats.boardCleared(1, 1, 1, CivilDate{2027, 2, 30});
 
@@ -645,7 +645,7 @@ TEST(GameHistory, KeepsTheMostRecentGamesOfEachSizeOnly)
     Statistics stats;
     const int games = static_cast<int>(Statistics::kHistoryKept) + 25;
     for (int n = 0; n < games; ++n) {
-        stats.gameStarted(1, DealPlayed{static_cast<std::uint32_t>(n), false});
+        stats.gameStarted(1, DealPlayed{static_cast<std::uint32_t>(n), false, std::nullopt});
         stats.gaveUp(1, n, n, CivilDate{2026, 12, 14});
     }
     const std::vector<GameRecord>& kept = stats.history(1);
@@ -742,7 +742,7 @@ TEST(DayBests, TheBestScoreAndTimeOfEachDaysDeal)
     EXPECT_FALSE(stats.dayBest(0, day));
     EXPECT_EQ(stored(stats).at("Days2"), "20261214:300:80,20261215:90:-1");
     // A replay of the same number that is not dealt as the day's deal counts for no day.
-    stats.gameStarted(1, DealPlayed{dailyDealNumber({2026, 12, 16}, 1), true});
+    stats.gameStarted(1, DealPlayed{dailyDealNumber({2026, 12, 16}, 1), true, std::nullopt});
     stats.gaveUp(1, 5000, 1, {2026, 12, 16});
     EXPECT_FALSE(stats.dayBest(1, {2026, 12, 16}));
 

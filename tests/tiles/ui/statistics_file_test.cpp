@@ -26,8 +26,8 @@ namespace {
 
 const QString kName = QStringLiteral("Statistics.ini");
 
-tiles::DealPlayed ranked(std::uint32_t number) { return {number, false}; }
-tiles::DealPlayed replayed(std::uint32_t number) { return {number, true}; }
+tiles::DealPlayed ranked(std::uint32_t number) { return {number, false, std::nullopt}; }
+tiles::DealPlayed replayed(std::uint32_t number) { return {number, true, std::nullopt}; }
 
 // A few games of two sizes: every figure of the small board has a value, and deals keep bests.
 tiles::Statistics played()
