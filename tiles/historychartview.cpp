@@ -104,8 +104,9 @@ extern "C" __attribute__((visibility("default"))) QWidget* mavrin_chart_create(c
     auto* x = axis(d.gameTitle, font, 0, games + 1, tickStep(games, 8));
     // Few score labels: the chart is low, and each label is a line of text high.
     const double step = tickStep(static_cast<double>(d.highest) - d.lowest, 4);
-    const double low = std::floor(d.lowest / step) * step;
-    const double high = std::max(std::ceil(d.highest / step) * step, step);
+    // Room above the best game and below the worst, so no point sits on the plot's edge.
+    const double low = d.lowest < 0 ? (std::ceil(d.lowest / step) - 1) * step : 0;
+    const double high = (std::floor(d.highest / step) + 1) * step;
     auto* y = axis(d.scoreTitle, font, low, high, step);
     auto* r = axis(d.rateTitle, font, 0, 100, 25);
     chart->addAxis(x, Qt::AlignBottom);

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,8 +32,21 @@ QFont windowFont()
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // The chart's size at the window's font: wide enough for a hundred games and the three axis
-// titles, low enough that the whole window fits a 600-pixel-high screen.
-QSize chartSize(const QFontMetrics& metrics) { return {metrics.height() * 38, metrics.height() * 15}; }
+// titles, low enough that the whole window fits an 800 x 600 screen. On a screen smaller than
+// that (a large scale factor) it gives up some room, down to a size still readable, so the
+// window fits the screen beside the figures (rest) and the window's frame.
+QSize chartSize(const QFontMetrics& metrics, const QSize& rest, const QScreen* screen)
+{
+    const int line = metrics.height();
+    QSize size(line * 38, line * 15);
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        // The frame and title bar, and the window's own margins beside the chart.
+        const int frameWidth = 40, frameHeight = 40;
+        size = size.boundedTo(QSize(room.width() - frameWidth, room.height() - rest.height() - frameHeight));
+    }
+    return size.expandedTo(QSize(line * 22, line * 9));
+}
 
 } // namespace
 
@@ -169,7 +183,7 @@ void StatsForm::showChart()
         missing->setAlignment(Qt::AlignCenter);
         m_chart = missing;
     }
-    m_chart->setFixedSize(chartSize(fontMetrics()));
+    m_chart->setFixedSize(chartSize(fontMetrics(), layout() ? layout()->sizeHint() : QSize(), screen()));
     m_chartArea->addWidget(m_chart);
 }
 
