@@ -45,9 +45,10 @@ QLineSeries* line(const std::string& name, const QColor& colour, Qt::PenStyle st
     return series;
 }
 
-// Steps of 1, 2 or 5 times a power of ten giving no more labels than asked for.
-double tickStep(double span, int labels) {
-    const double raw = std::max(span, 1.0) / labels;
+// Steps of 1, 2 or 5 times a power of ten giving no more labels than asked for, and never
+// below the smallest step that reads well (whole games, a hundred points).
+double tickStep(double span, int labels, double least) {
+    const double raw = std::max(span / labels, least);
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     for (double m : {1.0, 2.0, 5.0})
         if (m * power >= raw) return m * power;
@@ -101,9 +102,9 @@ extern "C" __attribute__((visibility("default"))) QWidget* mavrin_chart_create(c
         chart->addSeries(s);
 
     const double games = std::max(d.games, 1);
-    auto* x = axis(d.gameTitle, font, 0, games + 1, tickStep(games, 8));
+    auto* x = axis(d.gameTitle, font, 0, games + 1, tickStep(games, 8, 1));
     // Few score labels: the chart is low, and each label is a line of text high.
-    const double step = tickStep(static_cast<double>(d.highest) - d.lowest, 4);
+    const double step = tickStep(static_cast<double>(d.highest) - d.lowest, 4, 100);
     // Room above the best game and below the worst, so no point sits on the plot's edge.
     const double low = d.lowest < 0 ? (std::ceil(d.lowest / step) - 1) * step : 0;
     const double high = (std::floor(d.highest / step) + 1) * step;
