@@ -186,7 +186,7 @@ bool Form1::continueSaved(const std::string& text) {
     Tim_Pic();
     mirrorPhase();
     mirrorOptions();
-    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), m_game.replayed()));
+    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), m_game.replayed(), m_game.dealDay().has_value()));
     for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
     return true;
@@ -225,7 +225,7 @@ void Form1::dealShown(const QRect& cover, bool replay) {
         connect(m_timer1_1, &QTimer::timeout, this, [this] { Timer1_Timer(1); });
     }
     m_timer1_1->start(3000);
-    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), replay));
+    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), replay, m_game.dealDay().has_value()));
     for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
     QApplication::restoreOverrideCursor();

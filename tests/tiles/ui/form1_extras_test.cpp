@@ -117,6 +117,7 @@ TEST_F(Form1Fixture, TheDaysDealIsDealtUnrankedAndKeptForTheDay) {
     EXPECT_EQ(f.game().dealNumber(), tiles::dailyDealNumber(today, size));
     EXPECT_TRUE(f.game().replayed());
     EXPECT_EQ(f.game().dealDay(), today);
+    EXPECT_TRUE(f.startFace(1)->toolTip().endsWith(QStringLiteral("（今日の配置）")));
     f.Img1_DblClick(60);
     ASSERT_EQ(f.game().board().occupiedCount(), 0);
     EXPECT_FALSE(QFile::exists(paths.scoreDat));   // not ranked
