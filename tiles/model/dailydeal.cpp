@@ -38,8 +38,9 @@ CivilDate dayBefore(const CivilDate& date)
 
 std::uint32_t dailyDealNumber(const CivilDate& date, int sizeMode)
 {
-    const std::uint64_t key =
-        static_cast<std::uint64_t>(date.year * 10000 + date.month * 100 + date.day) * 4 + static_cast<std::uint64_t>(sizeMode);
+    // In 64 bits, so a date from a clock gone wild cannot overflow.
+    const std::int64_t digits = std::int64_t{date.year} * 10000 + std::int64_t{date.month} * 100 + date.day;
+    const std::uint64_t key = static_cast<std::uint64_t>(digits * 4 + sizeMode);
     std::uint64_t z = key + 0x9E3779B97F4A7C15ULL;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
