@@ -13,6 +13,8 @@ pkgs=(
   libasan8 libubsan1 libxcb1-dev
   # A Wayland session: Qt's Wayland plug-in, and weston with XWayland for its system test.
   qt6-wayland weston xwayland
+  # The statistics chart's module: Qt Charts, whose CMake package needs Qt's OpenGL one.
+  qt6-charts-dev libqt6charts6 libqt6opengl6-dev
 )
 # make fuzz needs clang with its libFuzzer and sanitizer runtimes as well.
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-14-dev); fi

@@ -3,6 +3,7 @@
 
 #include "assetpics.h"
 #include "boardview.h"
+#include "clock.h"
 #include "dialogs.h"
 #include "digitbox.h"
 #include "tiletopbar.h"
@@ -90,6 +91,13 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
     m_bar->layOut(tw, m_place, devicePixelRatioF());
     m_game.setOptions(options);
     m_game.setStatistics(m_statsFile.load());
+    // The games are dated, and the day's deal chosen, by the player's local calendar.
+    if (Clock* clock = m_p.clock) {
+        m_game.setCalendar([clock] {
+            const QDate d = clock->now().date();
+            return tiles::CivilDate{d.year(), d.month(), d.day()};
+        });
+    }
     // The board starts 10 twips below the bar.
     m_boardTop = m_bar->bottom() + 10;
     m_place.setInnerSizeTw(m_bar->width(), m_bar->bottom());

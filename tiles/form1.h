@@ -67,6 +67,9 @@ public:
     void replaySame();
     // Asks for a deal number and deals that board (not ranked).
     void replayByNumber();
+    // Deals today's board of the chosen size, the same for every player on this date (not
+    // ranked; its bests are kept for the day).
+    void dealOfTheDay();
     // Outlines the move the search finds best (a group, or a piece and its target).
     void showHint();
     const tiles::Statistics& statistics() const { return m_game.statistics(); }
@@ -122,7 +125,8 @@ private:
     void mirrorPhase();
 
     // The colour-tile game.
-    void deal(std::optional<uint32_t> number = std::nullopt, bool replay = false);
+    void deal(std::optional<uint32_t> number = std::nullopt, bool replay = false,
+              std::optional<tiles::CivilDate> day = std::nullopt);
     // Sizes the cells, the window and the background for the game's size and returns the
     // background's rectangle; fillBoard puts the board into the game once the settings are read.
     QRect layOutBoard(const std::function<void()>& fillBoard);

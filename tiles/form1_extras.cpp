@@ -1,5 +1,5 @@
 // What the main window offers beyond its designed menus: redo, replays by deal number, the
-// group preview, keyboard play and colour symbols.
+// day's deal, the group preview, keyboard play and colour symbols.
 #include "form1.h"
 
 #include "boardview.h"
@@ -20,11 +20,12 @@ void Form1::connectExtras() {
     connect(x.redo, &QAction::triggered, this, &Form1::redo);
     connect(x.replay, &QAction::triggered, this, &Form1::replaySame);
     connect(x.replayNumber, &QAction::triggered, this, &Form1::replayByNumber);
+    connect(x.daily, &QAction::triggered, this, &Form1::dealOfTheDay);
     connect(x.hint, &QAction::triggered, this, &Form1::showHint);
     connect(x.statistics, &QAction::triggered, this, [this] {
         // The window may reset the figures (and store them): the game follows them from there.
         tiles::Statistics stats = m_game.statistics();
-        StatsForm::showModal(stats, m_statsFile, *m_p.dialogs, this);
+        StatsForm::showModal(stats, m_statsFile, *m_p.dialogs, this, m_game.today(), m_game.options().sizeMode);
         m_game.setStatistics(stats);
     });
     connect(x.preview, &QAction::triggered, this, [this] {
@@ -74,6 +75,12 @@ void Form1::replayByNumber() {
     if (!text) return;
     if (const auto number = tiles::parseDealNumber(text->toStdString()); number && m_game.canDeal())
         deal(*number, true);
+}
+
+void Form1::dealOfTheDay() {
+    if (!m_game.canDeal()) return;
+    const tiles::CivilDate today = m_game.today();
+    deal(tiles::dailyDealNumber(today, m_game.options().sizeMode), true, today);
 }
 
 void Form1::statisticsChanged() {

@@ -66,7 +66,7 @@ void Form1::showBoard(const tiles::TileBoard& board) {
     for (int i = 0; i < n; ++i) showCell(board, i);
 }
 
-void Form1::deal(std::optional<uint32_t> number, bool replay) {
+void Form1::deal(std::optional<uint32_t> number, bool replay, std::optional<tiles::CivilDate> day) {
     if (!m_game.canDeal()) return;
     m_keeping = true;
     clearPreview();
@@ -85,9 +85,9 @@ void Form1::deal(std::optional<uint32_t> number, bool replay) {
     m_view->update();
 
     // Each deal has a number, so that the same board can be dealt again.
-    const QRect cover = layOutBoard([this, number, replay] {
+    const QRect cover = layOutBoard([this, number, replay, day] {
         m_game.loadPalette(paletteReader());
-        m_game.deal(number ? *number : static_cast<uint32_t>((*m_p.rng)()), replay);
+        m_game.deal(number ? *number : static_cast<uint32_t>((*m_p.rng)()), replay, day);
     });
     showBoard(m_game.board());
     for (CellView& v : m_view->cells()) v.shown = v.pictureShown = false;   // hidden until the reveal
@@ -186,7 +186,7 @@ bool Form1::continueSaved(const std::string& text) {
     Tim_Pic();
     mirrorPhase();
     mirrorOptions();
-    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), m_game.replayed()));
+    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), m_game.replayed(), m_game.dealDay().has_value()));
     for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
     return true;
@@ -230,7 +230,7 @@ void Form1::dealShown(const QRect& cover, bool replay) {
         connect(m_timer1_1, &QTimer::timeout, this, [this] { Timer1_Timer(1); });
     }
     m_timer1_1->start(3000);
-    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), replay));
+    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), replay, m_game.dealDay().has_value()));
     for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
     QApplication::restoreOverrideCursor();

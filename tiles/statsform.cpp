@@ -1,14 +1,18 @@
-// The statistics window: the figures of the three board sizes and a reset.
+// The statistics window: the figures of the three board sizes, a chart of the recent games and
+// today's deal of one size, and a reset.
 #include "statsform.h"
 
+#include "chartmodule.h"
 #include "dialogs.h"
 #include "statisticsfile.h"
 
+#include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,10 +31,28 @@ QFont windowFont()
 
 QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// The chart's size at the window's font: wide enough for a hundred games and the three axis
+// titles, low enough that the whole window fits an 800 x 600 screen. On a screen smaller than
+// that (a large scale factor) it gives up some room, down to a size still readable, so the
+// window fits the screen beside the figures (rest) and the window's frame.
+QSize chartSize(const QFontMetrics& metrics, const QSize& rest, const QScreen* screen)
+{
+    const int line = metrics.height();
+    QSize size(line * 38, line * 15);
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        // The frame and title bar, and the window's own margins beside the chart.
+        const int frameWidth = 40, frameHeight = 40;
+        size = size.boundedTo(QSize(room.width() - frameWidth, room.height() - rest.height() - frameHeight));
+    }
+    return size.expandedTo(QSize(line * 22, line * 9));
+}
+
 } // namespace
 
-StatsForm::StatsForm(tiles::Statistics& stats, StatisticsFile& file, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), m_stats(stats), m_file(file), m_dialogs(dialogs)
+StatsForm::StatsForm(tiles::Statistics& stats, StatisticsFile& file, Dialogs& dialogs, QWidget* parent,
+                     tiles::CivilDate today, int sizeMode)
+    : QDialog(parent), m_stats(stats), m_file(file), m_dialogs(dialogs), m_today(today)
 {
     setWindowTitle(QStringLiteral("統計"));
     setFont(windowFont());
@@ -67,6 +89,22 @@ StatsForm::StatsForm(tiles::Statistics& stats, StatisticsFile& file, Dialogs& di
         m_cells.push_back(cells);
     }
 
+    // The chart and the day's deal of one size at a time.
+    m_chartSize = new QComboBox(this);
+    for (const std::string& header : headers)
+        m_chartSize->addItem(fromUtf8(header));
+    m_chartSize->setCurrentIndex(sizeMode >= 0 && sizeMode < tiles::Statistics::kSizes ? sizeMode : 0);
+    auto* sizeLabel = new QLabel(QStringLiteral("グラフ(&G)："), this);
+    sizeLabel->setBuddy(m_chartSize);
+    m_daily = new QLabel(this);
+    auto* chartBar = new QHBoxLayout;
+    chartBar->addWidget(sizeLabel);
+    chartBar->addWidget(m_chartSize);
+    chartBar->addSpacing(12);
+    chartBar->addWidget(m_daily, 1);
+    m_chartArea = new QVBoxLayout;
+    connect(m_chartSize, &QComboBox::currentIndexChanged, this, &StatsForm::refresh);
+
     m_reset = new QPushButton(QStringLiteral("リセット"), this);
     m_reset->setAutoDefault(false);
     m_close = new QPushButton(QStringLiteral("Close"), this);
@@ -83,15 +121,18 @@ StatsForm::StatsForm(tiles::Statistics& stats, StatisticsFile& file, Dialogs& di
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(10);
     layout->addLayout(grid);
+    layout->addLayout(chartBar);
+    layout->addLayout(m_chartArea);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     refresh();
 }
 
-void StatsForm::showModal(tiles::Statistics& stats, StatisticsFile& file, Dialogs& dialogs, QWidget* parent)
+void StatsForm::showModal(tiles::Statistics& stats, StatisticsFile& file, Dialogs& dialogs, QWidget* parent,
+                          tiles::CivilDate today, int sizeMode)
 {
-    StatsForm form(stats, file, dialogs, parent);
+    StatsForm form(stats, file, dialogs, parent, today, sizeMode);
     form.exec();
 }
 
@@ -123,6 +164,27 @@ void StatsForm::refresh()
         for (size_t s = 0; s < rows[r].cells.size(); ++s)
             m_cells[r][s]->setText(fromUtf8(rows[r].cells[s]));
     }
+    m_daily->setText(fromUtf8(m_stats.dailyText(m_chartSize->currentIndex(), m_today)));
+    showChart();
+}
+
+QString StatsForm::dailyText() const { return m_daily->text(); }
+
+void StatsForm::showChart()
+{
+    if (m_chart) {
+        m_chartArea->removeWidget(m_chart);
+        delete m_chart;
+    }
+    const tiles::HistoryChart chart = tiles::historyChart(m_stats.history(m_chartSize->currentIndex()));
+    m_chart = createHistoryChart(chart, this);
+    if (!m_chart) {
+        auto* missing = new QLabel(QStringLiteral("グラフを表示できません"), this);
+        missing->setAlignment(Qt::AlignCenter);
+        m_chart = missing;
+    }
+    m_chart->setFixedSize(chartSize(fontMetrics(), layout() ? layout()->sizeHint() : QSize(), screen()));
+    m_chartArea->addWidget(m_chart);
 }
 
 void StatsForm::askReset()

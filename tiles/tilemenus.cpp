@@ -58,7 +58,8 @@ void TileMenus::build(QMenuBar* bar, QObject* owner, const Handlers& handlers) {
     for (int i : {2, 3})
         QObject::connect(m_menu[i], &QAction::triggered, owner, [handler = handlers.menu, i] { handler(i); });
 
-    // Redo right after Undo; the replays, hint and statistics after High Score; the exit last.
+    // Redo right after Undo; the replays, the day's deal, hint and statistics after High Score;
+    // the exit last.
     m_extra.redo = new QAction(QStringLiteral("やり直し(&Y)"), owner);
     m_extra.redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     game->insertAction(fMenu(FMenuItem::HighScore), m_extra.redo);
@@ -66,6 +67,7 @@ void TileMenus::build(QMenuBar* bar, QObject* owner, const Handlers& handlers) {
     game->addSeparator();
     m_extra.replay = game->addAction(QStringLiteral("同じ配置で再挑戦"));
     m_extra.replayNumber = game->addAction(QStringLiteral("配置番号で再挑戦..."));
+    m_extra.daily = game->addAction(QStringLiteral("今日の配置(&D)"));
     m_extra.hint = game->addAction(QStringLiteral("ヒント(&T)"));
     m_extra.hint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     m_extra.statistics = game->addAction(QStringLiteral("統計(&I)..."));

@@ -23,11 +23,13 @@ enum class MenuItem : int { Game = 0, Options = 1, Volume = 2, Reset = 3 };
 
 class TileMenus {
 public:
-    // Items after the designed ones: redo, the replays, hint, statistics; preview, symbols.
+    // Items after the designed ones: redo, the replays, the day's deal, hint, statistics;
+    // preview, symbols.
     struct Extras {
         QAction* redo = nullptr;
         QAction* replay = nullptr;
         QAction* replayNumber = nullptr;
+        QAction* daily = nullptr;
         QAction* hint = nullptr;
         QAction* statistics = nullptr;
         QAction* preview = nullptr;

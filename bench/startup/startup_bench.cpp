@@ -189,7 +189,8 @@ fs::path copyProgramFolder(const fs::path& exe, const fs::path& into) {
     fs::create_directories(into);
     const fs::path from = exe.parent_path();
     fs::copy_file(exe, into / exe.filename());
-    for (const char* name : {"Mavrin.ini", "QelWin32.ini", "theme", "libmavrin_sound.so", "libmavrin_wmf.so"}) {
+    for (const char* name : {"Mavrin.ini", "QelWin32.ini", "theme", "libmavrin_sound.so", "libmavrin_wmf.so",
+                             "libmavrin_chart.so"}) {
         if (fs::exists(from / name)) fs::copy(from / name, into / name, fs::copy_options::recursive);
     }
     return into / exe.filename();

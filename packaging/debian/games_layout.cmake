@@ -16,7 +16,7 @@ endif()
 file(REMOVE_RECURSE "${prefix}/bin")
 
 foreach(elf "${prefix}/games/mavrin" "${prefix}/lib/mavrin/mavrin-decode" "${prefix}/lib/mavrin/libmavrin_sound.so"
-            "${prefix}/lib/mavrin/libmavrin_wmf.so")
+            "${prefix}/lib/mavrin/libmavrin_wmf.so" "${prefix}/lib/mavrin/libmavrin_chart.so")
   execute_process(COMMAND "${CPACK_MAVRIN_STRIP}" --remove-section=.comment --remove-section=.note "${elf}"
                   RESULT_VARIABLE failed)
   if(failed)

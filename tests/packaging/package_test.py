@@ -18,7 +18,7 @@ import time
 import xml.etree.ElementTree as ET
 
 SKIP = 77
-MODULES = ("libmavrin_sound.so", "libmavrin_wmf.so", "mavrin-decode")
+MODULES = ("libmavrin_sound.so", "libmavrin_wmf.so", "libmavrin_chart.so", "mavrin-decode")
 
 
 class Failure(Exception):
@@ -157,7 +157,7 @@ def check_depends(root, depends):
             linked[lib] = found
             check(found & names, "%s links %s of %s, which the package does not depend on (%s)"
                   % (os.path.basename(elf), lib, sorted(found), depends))
-    for name in ("libwmf", "libQt6Multimedia"):
+    for name in ("libwmf", "libQt6Multimedia", "libQt6Charts"):
         check(any(os.path.basename(lib).startswith(name) for lib in linked), "no module links %s" % name)
 
     # What is loaded without being linked: Qt's SVG picture reader, Qt's Japanese texts, the

@@ -67,7 +67,7 @@ TEST_F(Form1Fixture, MenuCaptionsAreTheProgramsOwn) {
     QStringList shown;
     for (QAction* a : f.menu(0)->menu()->actions()) shown << a->text();
     EXPECT_EQ(shown, (QStringList{"ｽﾀｰﾄ(&S)", "Undo(&Z)", "やり直し(&Y)", "High Score(&H)", "", "同じ配置で再挑戦",
-                                  "配置番号で再挑戦...", "ヒント(&T)", "統計(&I)...", "", "終了(&X)"}));
+                                  "配置番号で再挑戦...", "今日の配置(&D)", "ヒント(&T)", "統計(&I)...", "", "終了(&X)"}));
     EXPECT_TRUE(f.menu(0)->menu()->actions().back() == f.fMenu(4));
     // The three sizes are one exclusive group.
     QActionGroup* sizes = f.oMenu(3)->actionGroup();

@@ -63,9 +63,9 @@ std::string previewText(std::size_t tiles, int32_t points)
     return std::to_string(tiles) + " 枚 · " + std::to_string(points) + " 点";
 }
 
-std::string dealNumberTip(uint32_t dealNumber, bool replayed)
+std::string dealNumberTip(uint32_t dealNumber, bool replayed, bool daily)
 {
-    return "配置番号 " + std::to_string(dealNumber) + (replayed ? "（再挑戦）" : "");
+    return "配置番号 " + std::to_string(dealNumber) + (daily ? "（今日の配置）" : replayed ? "（再挑戦）" : "");
 }
 
 std::string savedGameOffer() { return "前回のゲームが途中で残っています。\r続きから遊びますか？"; }

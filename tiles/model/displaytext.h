@@ -32,7 +32,8 @@ std::string hintNoTargetText();
 // The pointer's note on the group a double-click would remove.
 std::string previewText(std::size_t tiles, int32_t points);
 // The start button's note: the deal number, marked when the board was dealt again.
-std::string dealNumberTip(uint32_t dealNumber, bool replayed);
+// The day's deal says so in place of the replay mark.
+std::string dealNumberTip(uint32_t dealNumber, bool replayed, bool daily = false);
 
 // A game kept from the last run: the question whether to continue it, and the word said when
 // it could not be read and was discarded.

@@ -42,6 +42,11 @@ constexpr const char* kPlaying = "Playing";
 // The bests of each kept deal of a size, oldest first: "number:points:replay:seconds:replay",
 // the entries separated by commas.
 constexpr const char* kDeals = "Deals";
+// The games that ended, oldest first (see gamerecord.h), comma separated.
+constexpr const char* kHistory = "History";
+// The bests of the days' deals, earliest first, and the days in a row up to the last.
+constexpr const char* kDays = "Days";
+constexpr const char* kDayRun = "DayRun";
 constexpr char kEntrySeparator = ',';
 constexpr char kFieldSeparator = ':';
 constexpr std::int64_t kNoSeconds = -1;
@@ -130,6 +135,48 @@ std::optional<std::vector<DealBest>> parseDeals(std::string_view text)
     }
 }
 
+// A comma-separated list of at most cap entries, each read by parse; nothing when an entry is
+// bad or there are more. Entry by entry, so a list far longer than ours costs no more than the
+// cap to refuse.
+template <class Entry, class Parse>
+std::optional<std::vector<Entry>> parseList(std::string_view text, std::size_t cap, Parse parse)
+{
+    std::vector<Entry> entries;
+    if (text.empty())
+        return entries;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = std::min(text.find(kEntrySeparator, from), text.size());
+        std::optional<Entry> entry = parse(text.substr(from, end - from));
+        if (!entry || entries.size() == cap)
+            return std::nullopt;
+        entries.push_back(std::move(*entry));
+        if (end == text.size())
+            return entries;
+        from = end + 1;
+    }
+}
+
+template <class Entry, class Text>
+std::string listText(const std::vector<Entry>& entries, Text text)
+{
+    std::string out;
+    for (const Entry& e : entries) {
+        if (!out.empty())
+            out += kEntrySeparator;
+        out += text(e);
+    }
+    return out;
+}
+
+// The days at the end of the list that follow each other without a gap.
+int daysInARowAtEnd(const std::vector<DayBest>& days)
+{
+    int run = days.empty() ? 0 : 1;
+    for (std::size_t i = days.size(); i > 1 && dayIndex(days[i - 1].day) - dayIndex(days[i - 2].day) == 1; --i)
+        ++run;
+    return run;
+}
+
 std::string dealsText(const std::vector<DealBest>& deals)
 {
     std::string text;
@@ -198,6 +245,29 @@ bool consistent(const SizeStatistics& s)
     return s.cleared > 0 || (s.bestPoints == 0 && s.bestSeconds == 0);
 }
 
+// Every game kept ended after a deal of its size, a cleared one with a clear.
+bool consistentHistory(const SizeStatistics& s, const std::vector<GameRecord>& history)
+{
+    const auto cleared = std::count_if(history.begin(), history.end(),
+                                       [](const GameRecord& g) { return g.end == GameEnd::Cleared; });
+    return static_cast<std::int64_t>(history.size()) <= s.started && cleared <= s.cleared;
+}
+
+// Days strictly in order, each taking a game (a cleared one when timed), and the run of days
+// the one the list ends with, longer only when every day kept is in it and days were dropped.
+bool consistentDays(const SizeStatistics& s, const std::vector<DayBest>& days, int run)
+{
+    for (std::size_t i = 1; i < days.size(); ++i) {
+        if (!(days[i - 1].day < days[i].day))
+            return false;
+    }
+    const auto timed = std::count_if(days.begin(), days.end(), [](const DayBest& d) { return d.seconds.has_value(); });
+    if (static_cast<std::int64_t>(days.size()) > s.started || timed > s.cleared)
+        return false;
+    const int tail = daysInARowAtEnd(days);
+    return run == tail || (run > tail && tail == static_cast<int>(days.size()) && days.size() == Statistics::kDaysKept);
+}
+
 // Every deal kept took a game of its size, and a deal with a time a cleared one.
 bool consistentDeals(const SizeStatistics& s, const std::vector<DealBest>& deals)
 {
@@ -237,7 +307,7 @@ void Statistics::boardStuck(int sizeMode, int clearRate)
     s->stuckRateSum += std::clamp(clearRate, 0, 100);
 }
 
-void Statistics::boardCleared(int sizeMode, int points, int seconds)
+void Statistics::boardCleared(int sizeMode, int points, int seconds, CivilDate on)
 {
     SizeStatistics* s = following(sizeMode);
     if (!s)
@@ -254,23 +324,75 @@ void Statistics::boardCleared(int sizeMode, int points, int seconds)
     bump(s->run);
     s->longestRun = std::max(s->longestRun, s->run);
     recordDeal(points, seconds);
+    recordGame(GameEnd::Cleared, points, seconds, on);
     m_playing = -1;
     m_deal.reset();
     m_stuckSeen = false;
 }
 
-void Statistics::gaveUp(int sizeMode, int points)
+void Statistics::gaveUp(int sizeMode, int points, int seconds, CivilDate on)
 {
     if (!following(sizeMode))
         return;
     recordDeal(points, std::nullopt);
+    recordGame(m_stuckSeen ? GameEnd::Stuck : GameEnd::GaveUp, points, std::max(seconds, 0), on);
     endUnfinished();
+}
+
+void Statistics::gameLeft(int points, int seconds, CivilDate on)
+{
+    if (!validSize(m_playing))
+        return;
+    recordGame(m_stuckSeen ? GameEnd::Stuck : GameEnd::GaveUp, points, std::max(seconds, 0), on);
+    endUnfinished();
+}
+
+void Statistics::recordGame(GameEnd end, int points, int seconds, CivilDate on)
+{
+    if (!validSize(m_playing) || !validDate(on))
+        return;
+    std::vector<GameRecord>& history = m_history[static_cast<size_t>(m_playing)];
+    history.push_back({on, points, seconds, end, m_deal && m_deal->replay, m_deal ? m_deal->number : 0});
+    if (history.size() > kHistoryKept)
+        history.erase(history.begin(), history.end() - static_cast<std::ptrdiff_t>(kHistoryKept));
+}
+
+void Statistics::recordDay(CivilDate day, int points, std::optional<int> seconds)
+{
+    if (!validDate(day))
+        return;
+    const size_t size = static_cast<size_t>(m_playing);
+    std::vector<DayBest>& days = m_days[size];
+    int& run = m_dayRuns[size];
+    const auto at = std::lower_bound(days.begin(), days.end(), day, [](const DayBest& d, CivilDate on) { return d.day < on; });
+    if (at != days.end() && at->day == day) {
+        at->points = std::max(at->points, points);
+        if (seconds)
+            at->seconds = at->seconds ? std::min(*at->seconds, *seconds) : *seconds;
+        return;
+    }
+    const bool last = at == days.end();
+    const std::optional<CivilDate> before = days.empty() ? std::nullopt : std::optional(days.back().day);
+    days.insert(at, DayBest{day, points, seconds});
+    if (!last) {
+        // A day before the last one (the clock was put back) may close a gap in the run.
+        run = std::max(run, daysInARowAtEnd(days));
+    } else if (before && dayIndex(day) - dayIndex(*before) == 1) {
+        if (run < kIntMax)
+            ++run;
+    } else {
+        run = 1;
+    }
+    if (days.size() > kDaysKept)
+        days.erase(days.begin(), days.end() - static_cast<std::ptrdiff_t>(kDaysKept));
 }
 
 void Statistics::recordDeal(int points, std::optional<int> seconds)
 {
     if (!m_deal || !validSize(m_playing))
         return;
+    if (m_deal->day)
+        recordDay(*m_deal->day, points, seconds);
     std::vector<DealBest>& deals = m_deals[static_cast<size_t>(m_playing)];
     const bool replay = m_deal->replay;
     const auto kept = std::find_if(deals.begin(), deals.end(),
@@ -333,6 +455,50 @@ const std::vector<DealBest>& Statistics::deals(int sizeMode) const
     return validSize(sizeMode) ? m_deals[static_cast<size_t>(sizeMode)] : none;
 }
 
+const std::vector<GameRecord>& Statistics::history(int sizeMode) const
+{
+    static const std::vector<GameRecord> none;
+    return validSize(sizeMode) ? m_history[static_cast<size_t>(sizeMode)] : none;
+}
+
+const std::vector<DayBest>& Statistics::days(int sizeMode) const
+{
+    static const std::vector<DayBest> none;
+    return validSize(sizeMode) ? m_days[static_cast<size_t>(sizeMode)] : none;
+}
+
+std::optional<DayBest> Statistics::dayBest(int sizeMode, CivilDate day) const
+{
+    const std::vector<DayBest>& kept = days(sizeMode);
+    const auto it = std::find_if(kept.begin(), kept.end(), [&](const DayBest& d) { return d.day == day; });
+    if (it == kept.end())
+        return std::nullopt;
+    return *it;
+}
+
+int Statistics::dayRun(int sizeMode, CivilDate today) const
+{
+    const std::vector<DayBest>& kept = days(sizeMode);
+    if (kept.empty() || !validDate(today))
+        return 0;
+    // A run goes on through today while yesterday's deal was played; a clock put back keeps it.
+    const std::int64_t since = dayIndex(today) - dayIndex(kept.back().day);
+    return since <= 1 ? m_dayRuns[static_cast<size_t>(sizeMode)] : 0;
+}
+
+std::string Statistics::dailyText(int sizeMode, CivilDate today) const
+{
+    std::string text = "今日の配置：";
+    const std::optional<DayBest> best = dayBest(sizeMode, today);
+    if (!best) {
+        text += "まだ遊んでいません";
+    } else {
+        text += "最高得点 " + std::to_string(best->points) + " 点　最短時間 ";
+        text += best->seconds ? std::to_string(*best->seconds) + " 秒" : "-";
+    }
+    return text + "　連続 " + std::to_string(dayRun(sizeMode, today)) + " 日";
+}
+
 std::string Statistics::dealBestText(const std::optional<DealBest>& best)
 {
     if (!best)
@@ -393,6 +559,9 @@ std::vector<std::string> Statistics::keys()
         for (const char* name : kPerSize)
             keys.push_back(keyOf(name, size));
         keys.push_back(keyOf(kDeals, size));
+        keys.push_back(keyOf(kHistory, size));
+        keys.push_back(keyOf(kDays, size));
+        keys.push_back(keyOf(kDayRun, size));
     }
     keys.emplace_back(kPlaying);
     return keys;
@@ -412,6 +581,9 @@ std::vector<std::pair<std::string, std::string>> Statistics::toKeyValues() const
         values.emplace_back(keyOf(kRun, size), std::to_string(s.run));
         values.emplace_back(keyOf(kLongestRun, size), std::to_string(s.longestRun));
         values.emplace_back(keyOf(kDeals, size), dealsText(m_deals[static_cast<size_t>(size)]));
+        values.emplace_back(keyOf(kHistory, size), listText(m_history[static_cast<size_t>(size)], recordText));
+        values.emplace_back(keyOf(kDays, size), listText(m_days[static_cast<size_t>(size)], dayBestText));
+        values.emplace_back(keyOf(kDayRun, size), std::to_string(m_dayRuns[static_cast<size_t>(size)]));
     }
     values.emplace_back(kPlaying, std::to_string(m_playing + 1));
     return values;
@@ -440,6 +612,25 @@ std::optional<Statistics> Statistics::fromKeyValues(const std::map<std::string, 
                 return std::nullopt;
             stats.m_deals[static_cast<size_t>(size)] = std::move(*deals);
         }
+        // Files written before the history and the days' deals were kept have neither.
+        if (const auto listed = values.find(keyOf(kHistory, size)); listed != values.end()) {
+            auto history = parseList<GameRecord>(listed->second, kHistoryKept, parseRecord);
+            if (!history || !consistentHistory(s, *history))
+                return std::nullopt;
+            stats.m_history[static_cast<size_t>(size)] = std::move(*history);
+        }
+        const int dayRun = read.get(keyOf(kDayRun, size), 0, kIntMax);
+        std::vector<DayBest> days;
+        if (const auto listed = values.find(keyOf(kDays, size)); listed != values.end()) {
+            auto listedDays = parseList<DayBest>(listed->second, kDaysKept, parseDayBest);
+            if (!listedDays)
+                return std::nullopt;
+            days = std::move(*listedDays);
+        }
+        if (!consistentDays(s, days, dayRun))
+            return std::nullopt;
+        stats.m_days[static_cast<size_t>(size)] = std::move(days);
+        stats.m_dayRuns[static_cast<size_t>(size)] = dayRun;
     }
     const int playing = read.get(kPlaying, 0, kSizes);
     if (!read.ok())

@@ -70,6 +70,11 @@ void TileGame::loadPalette(const PaletteReader& read) { C_Select(m_palette, m_op
 
 void TileGame::beginDeal()
 {
+    // A game still running is left for the new deal: it ends here.
+    if (m_running && m_stats.playingSize() >= 0) {
+        m_stats.gameLeft(m_score, m_seconds, today());
+        m_statsChanged = true;
+    }
     endTargetChoice();
     m_dealing = true;
     m_clockRunning = false;
@@ -78,12 +83,13 @@ void TileGame::beginDeal()
     m_redo.clear();
 }
 
-void TileGame::deal(uint32_t dealNumber, bool replay)
+void TileGame::deal(uint32_t dealNumber, bool replay, std::optional<CivilDate> day)
 {
     std::mt19937 random(dealNumber);
     tiles::deal(m_board, m_options.sizeMode, m_palette, random);
     m_dealNumber = dealNumber;
     m_replayed = replay;
+    m_day = day;
     m_boardShown = true;
 }
 
@@ -100,7 +106,7 @@ void TileGame::startGame()
     m_stuckPending = false;
     m_running = true;
     m_dealing = false;
-    m_stats.gameStarted(m_options.sizeMode, DealPlayed{m_dealNumber, m_replayed});
+    m_stats.gameStarted(m_options.sizeMode, DealPlayed{m_dealNumber, m_replayed, m_day});
     m_statsChanged = true;
 }
 
@@ -131,7 +137,7 @@ RemovalEnd TileGame::settleRemoval()
         return out;
     if (m_board.allColumnsEmpty()) {
         out.cleared = true;
-        m_stats.boardCleared(m_options.sizeMode, m_score, m_seconds);
+        m_stats.boardCleared(m_options.sizeMode, m_score, m_seconds, today());
         m_statsChanged = true;
         m_pendingSnapshot.reset();
         m_borrowEnabled = true;
@@ -309,7 +315,7 @@ void TileGame::giveUp()
     if (busy())
         return;
     if (m_running) {
-        m_stats.gaveUp(m_options.sizeMode, m_score);
+        m_stats.gaveUp(m_options.sizeMode, m_score, m_seconds, today());
         m_statsChanged = true;
     }
     endTargetChoice();

@@ -143,11 +143,19 @@ public:
     // Deals a board of the chosen size with the loaded palette from its number: the same
     // number, size and palette give the same board. A replayed deal is played in full but
     // not ranked. PlayState stays 0.
-    void deal(uint32_t dealNumber, bool replay = false);
+    // The deal of a day is a replay dealt with its date, so that its game counts for that
+    // day's bests whenever it ends.
+    void deal(uint32_t dealNumber, bool replay = false, std::optional<CivilDate> day = std::nullopt);
     // A deal whose number is drawn from the random source.
     void deal(std::mt19937& random) { deal(static_cast<uint32_t>(random())); }
     uint32_t dealNumber() const { return m_dealNumber; }
     bool replayed() const { return m_replayed; }
+    // The day whose deal this is; nothing for any other deal.
+    const std::optional<CivilDate>& dealDay() const { return m_day; }
+    // The player's local date, asked when a game ends (for the history) and when a kept game
+    // is continued; 1 January 2000 until a calendar is set.
+    void setCalendar(std::function<CivilDate()> today) { m_today = std::move(today); }
+    CivilDate today() const { return m_today ? m_today() : CivilDate{}; }
     // The dealt board is on screen: score and clock at 0 and running, borrow enabled, an
     // empty history.
     void startGame();
@@ -284,6 +292,8 @@ private:
     std::vector<Snapshot> m_redo;
     uint32_t m_dealNumber = 0;
     bool m_replayed = false;
+    std::optional<CivilDate> m_day;
+    std::function<CivilDate()> m_today;
     std::optional<TargetChoice> m_choice;
     Statistics m_stats;
     bool m_statsChanged = false;

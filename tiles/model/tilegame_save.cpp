@@ -243,7 +243,17 @@ bool TileGame::restoreSaved(std::string_view text)
     m_dealing = false;
     m_running = true;
     m_boardShown = true;
-    m_stats.gameContinued(*size, DealPlayed{m_dealNumber, m_replayed}, m_clockStoppedByStuck);
+    // The saved text names no day: a replay of the deal of today or yesterday at its size is
+    // taken as that day's deal again (an unrelated deal has that number by chance only).
+    m_day.reset();
+    const CivilDate now = today();
+    for (const CivilDate& day : {now, dayBefore(now)}) {
+        if (m_replayed && validDate(day) && dailyDealNumber(day, *size) == m_dealNumber) {
+            m_day = day;
+            break;
+        }
+    }
+    m_stats.gameContinued(*size, DealPlayed{m_dealNumber, m_replayed, m_day}, m_clockStoppedByStuck);
     m_statsChanged = true;
     return true;
 }

@@ -65,6 +65,7 @@ TEST(NoticeText, ReadsAsThePlayerSeesIt)
         {previewText(14, 1960), "14 枚 · 1960 点"},
         {dealNumberTip(3121399798u, false), "配置番号 3121399798"},
         {dealNumberTip(160188849u, true), "配置番号 160188849（再挑戦）"},
+        {dealNumberTip(660826500u, true, true), "配置番号 660826500（今日の配置）"},
         {notRankedCaption(-120, 45), "再挑戦の記録は登録されません   Score : -120   Time : 45"},
     };
     for (const auto& [got, want] : cases)

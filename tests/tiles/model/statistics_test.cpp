@@ -44,8 +44,8 @@ struct Event {
 
 Event S(int size) { return {Event::Start, size}; }
 // A start that names its deal, ranked or replayed.
-Event D(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, false}}; }
-Event DR(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, true}}; }
+Event D(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, false, std::nullopt}}; }
+Event DR(int size, std::uint32_t number) { return {Event::Start, size, 0, 0, DealPlayed{number, true, std::nullopt}}; }
 Event K(int size, int rate) { return {Event::Stuck, size, rate}; }
 Event C(int size, int points, int seconds) { return {Event::Clear, size, points, seconds}; }
 Event G(int size, int points = 0) { return {Event::GiveUp, size, points}; }
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 void giveUpEach(Statistics& stats, int size, std::uint32_t from, std::uint32_t to)
 {
     for (std::uint32_t n = from; n < to; ++n) {
-        stats.gameStarted(size, DealPlayed{n, false});
+        stats.gameStarted(size, DealPlayed{n, false, std::nullopt});
         stats.gaveUp(size, static_cast<int>(n));
     }
 }
@@ -285,12 +285,12 @@ TEST(DealBestsKept, TheMostRecentlyPlayedDealsOfEachSize)
 {
     const std::size_t cap = Statistics::kDealsKept;
     Statistics stats;
-    stats.gameStarted(1, DealPlayed{0, false});
+    stats.gameStarted(1, DealPlayed{0, false, std::nullopt});
     stats.boardCleared(1, 10, 10);
     giveUpEach(stats, 0, 0, cap);
     EXPECT_EQ(stats.deals(0).size(), cap);
     // Deal 0 is played again: it becomes the most recent, and deal 1 is now the oldest.
-    stats.gameStarted(0, DealPlayed{0, true});
+    stats.gameStarted(0, DealPlayed{0, true, std::nullopt});
     stats.boardCleared(0, 1, 5);
     giveUpEach(stats, 0, cap, cap + 2);
 
@@ -378,7 +378,7 @@ TEST(StatisticsStore, EveryKeyIsWrittenAsDecimalIntegers)
     std::vector<std::string> keys;
     for (const auto& [key, value] : pairs) {
         keys.push_back(key);
-        if (key.starts_with("Deals"))
+        if (key.starts_with("Deals") || key.starts_with("History") || key.starts_with("Days"))
             continue;
         EXPECT_FALSE(value.empty()) << key;
         EXPECT_EQ(value.find_first_not_of("-0123456789"), std::string::npos) << key << "=" << value;
@@ -435,8 +435,12 @@ TEST(StatisticsStore, MissingKeysReadAsZero)
         Statistics::fromKeyValues({{"Games3", "4"}, {"Cleared3", "1"}, {"BestPoints3", "9"}, {"Unknown", "x"}});
     ASSERT_TRUE(some);
     EXPECT_EQ(some->of(2), F(4, 1, 9, 0, 0, 0, 0, 0));
-    for (int size = 0; size < 3; ++size)
+    for (int size = 0; size < 3; ++size) {
         EXPECT_TRUE(some->deals(size).empty());
+        // ... and one from before the history and the days' deals with neither.
+        EXPECT_TRUE(some->history(size).empty());
+        EXPECT_TRUE(some->days(size).empty());
+    }
 }
 
 struct StoredCase {
@@ -471,6 +475,36 @@ std::string manyDeals(std::size_t extra)
     for (std::size_t n = 0; n < Statistics::kDealsKept + extra; ++n)
         list += (n ? "," : "") + std::to_string(n) + ":0:0:-1:0";
     return list;
+}
+
+// Three games of the small board, one cleared, and its history.
+Values historyOf(std::string list) { return oneClear({{"Games1", "3"}, {"History1", std::move(list)}}); }
+
+// As many games as are kept in the history, plus extra.
+Values manyGames(std::size_t extra)
+{
+    std::string list;
+    for (std::size_t n = 0; n < Statistics::kHistoryKept + extra; ++n)
+        list += std::string(n ? "," : "") + "20270101:" + std::to_string(n) + ":10:1:0:" + std::to_string(n);
+    return {{"Games1", "5000"}, {"History1", list}};
+}
+
+// Two games of the small board, one cleared, the days' deals and their run.
+Values daysOf(std::string list, std::string run)
+{
+    return oneClear({{"Games1", "2"}, {"Days1", std::move(list)}, {"DayRun1", std::move(run)}});
+}
+
+// As many days as are kept, one after the other or with one gap, and their run.
+Values manyDays(bool inARow, std::string run)
+{
+    std::string list;
+    CivilDate day{2030, 1, 1};
+    for (std::size_t n = 0; n < Statistics::kDaysKept; ++n) {
+        list = dateKey(day) + ":0:-1" + (n ? "," : "") + list;
+        day = dayBefore(n == 10 && !inARow ? dayBefore(day) : day);
+    }
+    return {{"Games1", "5000"}, {"Days1", list}, {"DayRun1", std::move(run)}};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -525,8 +559,201 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"DealLongerThanOurs", dealsOf("7:500:0:00000000000000000000000000090:0"), false},
                       StoredCase{"DealTwice", dealsOf("7:500:0:90:0,7:400:0:-1:0"), false},
                       StoredCase{"DealsMoreThanGames", dealsOf("1:0:0:-1:0,2:0:0:-1:0,3:0:0:-1:0,4:0:0:-1:0"), false},
-                      StoredCase{"DealTimesMoreThanClears", dealsOf("1:0:0:5:0,2:0:0:6:0"), false}),
+                      StoredCase{"DealTimesMoreThanClears", dealsOf("1:0:0:5:0,2:0:0:6:0"), false},
+                      StoredCase{"HistoryNone", historyOf(""), true},
+                      StoredCase{"HistoryThree", historyOf("20261231:500:90:0:0:7,20270101:-30:12:1:1:0,"
+                                                           "20270101:40:5:2:0:4294967295"), true},
+                      StoredCase{"HistoryAsManyAsKept", manyGames(0), true},
+                      StoredCase{"HistoryMoreThanKept", manyGames(1), false},
+                      StoredCase{"HistoryNoSuchDay", historyOf("20270229:500:90:1:0:7"), false},
+                      StoredCase{"HistoryDateShort", historyOf("2027011:500:90:1:0:7"), false},
+                      StoredCase{"HistoryEndUnknown", historyOf("20270101:500:90:3:0:7"), false},
+                      StoredCase{"HistoryNegativeSeconds", historyOf("20270101:500:-1:1:0:7"), false},
+                      StoredCase{"HistoryReplayNotAFlag", historyOf("20270101:500:90:1:2:7"), false},
+                      StoredCase{"HistoryDealPast32Bits", historyOf("20270101:500:90:1:0:4294967296"), false},
+                      StoredCase{"HistoryFieldsTooFew", historyOf("20270101:500:90:1:0"), false},
+                      StoredCase{"HistoryFieldEmpty", historyOf("20270101::90:1:0:7"), false},
+                      StoredCase{"HistoryLongerThanOurs", historyOf("20270101:500:" + std::string(40, '0') + "90:1:0:7"),
+                                 false},
+                      StoredCase{"HistoryTrailingComma", historyOf("20270101:500:90:1:0:7,"), false},
+                      StoredCase{"HistoryMoreThanGames",
+                                 historyOf("20270101:1:1:1:0:1,20270101:1:1:1:0:1,20270101:1:1:1:0:1,"
+                                           "20270101:1:1:1:0:1"),
+                                 false},
+                      StoredCase{"HistoryMoreClearedThanClears",
+                                 historyOf("20270101:1:1:0:0:1,20270101:1:1:0:0:1"), false},
+                      StoredCase{"DaysInARow", daysOf("20261231:500:90,20270101:7:-1", "2"), true},
+                      StoredCase{"DaysWithAGap", daysOf("20261229:500:90,20270101:7:-1", "1"), true},
+                      StoredCase{"DaysRunNotTheirs", daysOf("20261229:500:90,20270101:7:-1", "2"), false},
+                      StoredCase{"DaysRunMissing", daysOf("20270101:7:-1", "0"), false},
+                      StoredCase{"DaysRunWithoutDays", daysOf("", "3"), false},
+                      StoredCase{"DaysOutOfOrder", daysOf("20270101:7:-1,20261231:500:90", "1"), false},
+                      StoredCase{"DaysTwice", daysOf("20270101:7:-1,20270101:8:-1", "1"), false},
+                      StoredCase{"DaysTimesMoreThanClears", daysOf("20261231:5:90,20270101:7:80", "2"), false},
+                      StoredCase{"DaysBadDate", daysOf("20261232:500:90", "1"), false},
+                      StoredCase{"DaysFieldsTooMany", daysOf("20261231:500:90:0", "1"), false},
+                      StoredCase{"DaysRunPastTheKeptOnlyWhenAllInARow", manyDays(true, "1000"), true},
+                      StoredCase{"DaysRunPastTheKeptWithAGap", manyDays(false, "1000"), false}),
     [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
+
+// The games of each size as they ended, with the local date each ended on.
+TEST(GameHistory, KeepsEachGameThatEndedWithHowItEnded)
+{
+    const CivilDate dec31{2026, 12, 31}, jan1{2027, 1, 1};
+    Statistics stats;
+    stats.gameStarted(0, DealPlayed{7, false, std::nullopt});
+    stats.boardCleared(0, 500, 90, dec31);
+    stats.gameStarted(0, DealPlayed{7, true, std::nullopt});
+    stats.boardStuck(0, 40);
+    stats.gaveUp(0, 300, 45, jan1);
+    stats.gameStarted(0, DealPlayed{9, false, std::nullopt});
+    stats.gaveUp(0, -20, 5, jan1);
+    // Left for a new deal after it was found stuck, and left without.
+    stats.gameStarted(0, DealPlayed{11, false, std::nullopt});
+    stats.boardStuck(0, 10);
+    stats.gameLeft(70, 8, jan1);
+    stats.gameStarted(2, DealPlayed{12, true, std::nullopt});
+    stats.gameLeft(0, 1, jan1);
+    // Events of no running game, of another size, or with no date go nowhere.
+    stats.gaveUp(0, 1, 1, jan1);
+    stats.gameLeft(1, 1, jan1);
+    stats.gameStarted(1, DealPlayed{13, false, std::nullopt});
+    stats.boardCleared(0, 1, 1, jan1);
+    stats.boardCleared(1, 1, 1, CivilDate{2027, 2, 30});
+
+    const std::vector<GameRecord> small{{dec31, 500, 90, GameEnd::Cleared, false, 7},
+                                        {jan1, 300, 45, GameEnd::Stuck, true, 7},
+                                        {jan1, -20, 5, GameEnd::GaveUp, false, 9},
+                                        {jan1, 70, 8, GameEnd::Stuck, false, 11}};
+    EXPECT_EQ(stats.history(0), small);
+    EXPECT_TRUE(stats.history(1).empty());
+    EXPECT_EQ(stats.history(2), (std::vector<GameRecord>{{jan1, 0, 1, GameEnd::GaveUp, true, 12}}));
+    // A game left for another deal is no best of its deal.
+    EXPECT_FALSE(stats.bestOf(0, 11));
+
+    const auto values = stored(stats);
+    EXPECT_EQ(values.at("History1"),
+              "20261231:500:90:0:0:7,20270101:300:45:2:1:7,20270101:-20:5:1:0:9,20270101:70:8:2:0:11");
+    const std::optional<Statistics> back = Statistics::fromKeyValues(values);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->history(0), small);
+    EXPECT_EQ(*back, stats);
+}
+
+TEST(GameHistory, KeepsTheMostRecentGamesOfEachSizeOnly)
+{
+    Statistics stats;
+    const int games = static_cast<int>(Statistics::kHistoryKept) + 25;
+    for (int n = 0; n < games; ++n) {
+        stats.gameStarted(1, DealPlayed{static_cast<std::uint32_t>(n), false, std::nullopt});
+        stats.gaveUp(1, n, n, CivilDate{2026, 12, 14});
+    }
+    const std::vector<GameRecord>& kept = stats.history(1);
+    ASSERT_EQ(kept.size(), Statistics::kHistoryKept);
+    EXPECT_EQ(kept.front().deal, 25u);
+    EXPECT_EQ(kept.back().deal, static_cast<std::uint32_t>(games - 1));
+    const std::optional<Statistics> back = Statistics::fromKeyValues(stored(stats));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->history(1), kept);
+}
+
+// The games of the day's deals of one size: the date each game's deal belongs to, cleared
+// (with points and seconds) or not (points only).
+struct DayGame {
+    CivilDate day;
+    int points;
+    std::optional<int> seconds;
+};
+
+struct DayCase {
+    const char* name;
+    std::vector<DayGame> games;
+    CivilDate today;
+    int run;
+};
+
+class DayRuns : public ::testing::TestWithParam<DayCase> {};
+
+Statistics playDays(const std::vector<DayGame>& games, int size = 1)
+{
+    Statistics stats;
+    for (const DayGame& g : games) {
+        stats.gameStarted(size, DealPlayed{dailyDealNumber(g.day, size), true, g.day});
+        if (g.seconds)
+            stats.boardCleared(size, g.points, *g.seconds, g.day);
+        else
+            stats.gaveUp(size, g.points, 0, g.day);
+    }
+    return stats;
+}
+
+TEST_P(DayRuns, CountTheDaysInARowUpToToday)
+{
+    const Statistics stats = playDays(GetParam().games);
+    EXPECT_EQ(stats.dayRun(1, GetParam().today), GetParam().run);
+    // Another size has its own days.
+    EXPECT_EQ(stats.dayRun(0, GetParam().today), 0);
+    // The run as stored reads back.
+    const std::optional<Statistics> back = Statistics::fromKeyValues(stored(stats));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->dayRun(1, GetParam().today), GetParam().run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, DayRuns,
+    ::testing::Values(
+        DayCase{"NoneYet", {}, {2027, 1, 1}, 0},
+        DayCase{"OverTheYearsEnd", {{{2026, 12, 30}, 1, {}}, {{2026, 12, 31}, 1, {}}, {{2027, 1, 1}, 1, {}}}, {2027, 1, 1}, 3},
+        DayCase{"OverTheEndOfFebruary", {{{2027, 2, 27}, 1, {}}, {{2027, 2, 28}, 1, {}}, {{2027, 3, 1}, 1, {}}}, {2027, 3, 1}, 3},
+        DayCase{"OverALeapDay", {{{2028, 2, 28}, 1, {}}, {{2028, 2, 29}, 1, {}}, {{2028, 3, 1}, 1, {}}}, {2028, 3, 1}, 3},
+        DayCase{"OverTheEndOfAShortMonth", {{{2027, 4, 30}, 1, {}}, {{2027, 5, 1}, 1, {}}}, {2027, 5, 1}, 2},
+        DayCase{"SkippingTheLeapDayBreaksIt", {{{2028, 2, 28}, 1, {}}, {{2028, 3, 1}, 1, {}}}, {2028, 3, 1}, 1},
+        DayCase{"SeveralGamesADayCountOnce", {{{2027, 1, 1}, 1, {}}, {{2027, 1, 1}, 5, 60}, {{2027, 1, 2}, 1, {}}}, {2027, 1, 2}, 2},
+        DayCase{"TodayNotPlayedYetKeepsYesterdaysRun", {{{2026, 12, 30}, 1, {}}, {{2026, 12, 31}, 1, {}}}, {2027, 1, 1}, 2},
+        DayCase{"ADayMissedEndsIt", {{{2026, 12, 30}, 1, {}}, {{2026, 12, 31}, 1, {}}}, {2027, 1, 2}, 0},
+        DayCase{"AGapStartsAgain", {{{2026, 12, 28}, 1, {}}, {{2026, 12, 29}, 1, {}}, {{2026, 12, 31}, 1, {}}}, {2026, 12, 31}, 1},
+        // The clock was put back, and the day's deal played on the day that had been missed.
+        DayCase{"AMissedDayPlayedLaterClosesTheGap", {{{2026, 12, 29}, 1, {}}, {{2026, 12, 31}, 1, {}}, {{2026, 12, 30}, 1, {}}}, {2026, 12, 31}, 3}),
+    [](const ::testing::TestParamInfo<DayCase>& info) { return std::string(info.param.name); });
+
+TEST(DayRuns, GoOnPastTheDaysKept)
+{
+    std::vector<DayGame> games;
+    CivilDate day{2030, 6, 1};
+    const int days = static_cast<int>(Statistics::kDaysKept) + 30;
+    for (int n = 0; n < days; ++n, day = dayBefore(day))
+        games.insert(games.begin(), DayGame{day, n, {}});
+    const Statistics stats = playDays(games);
+    EXPECT_EQ(stats.days(1).size(), Statistics::kDaysKept);
+    EXPECT_EQ(stats.days(1).back().day, (CivilDate{2030, 6, 1}));
+    EXPECT_EQ(stats.dayRun(1, {2030, 6, 2}), days);
+    const std::optional<Statistics> back = Statistics::fromKeyValues(stored(stats));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->dayRun(1, {2030, 6, 2}), days);
+}
+
+TEST(DayBests, TheBestScoreAndTimeOfEachDaysDeal)
+{
+    const CivilDate day{2026, 12, 14};
+    Statistics stats = playDays({{day, 300, {}}, {day, 200, 95}, {day, 250, 80}, {{2026, 12, 15}, 90, {}}});
+    EXPECT_EQ(stats.dayBest(1, day), (DayBest{day, 300, 80}));
+    EXPECT_EQ(stats.dayBest(1, {2026, 12, 15}), (DayBest{{2026, 12, 15}, 90, std::nullopt}));
+    EXPECT_FALSE(stats.dayBest(1, {2026, 12, 13}));
+    EXPECT_FALSE(stats.dayBest(0, day));
+    EXPECT_EQ(stored(stats).at("Days2"), "20261214:300:80,20261215:90:-1");
+    // A replay of the same number that is not dealt as the day's deal counts for no day.
+    stats.gameStarted(1, DealPlayed{dailyDealNumber({2026, 12, 16}, 1), true, std::nullopt});
+    stats.gaveUp(1, 5000, 1, {2026, 12, 16});
+    EXPECT_FALSE(stats.dayBest(1, {2026, 12, 16}));
+
+    EXPECT_EQ(playDays({{day, 300, {}}, {day, 250, 80}}).dailyText(1, day),
+              "今日の配置：最高得点 300 点　最短時間 80 秒　連続 1 日");
+    EXPECT_EQ(stats.dailyText(1, {2026, 12, 15}), "今日の配置：最高得点 90 点　最短時間 -　連続 2 日");
+    EXPECT_EQ(stats.dailyText(1, {2026, 12, 16}), "今日の配置：まだ遊んでいません　連続 2 日");
+    stats.reset();
+    EXPECT_TRUE(stats.days(1).empty());
+    EXPECT_EQ(stats.dayRun(1, {2026, 12, 15}), 0);
+}
 
 } // namespace
 } // namespace tiles

@@ -2,6 +2,7 @@
 // keyboard cursor, and the hint during a target choice.
 #include "boardcursor.h"
 #include "boardtext.h"
+#include "dailydeal.h"
 #include "displaytext.h"
 #include "removal.h"
 #include "sizemode.h"
@@ -234,6 +235,41 @@ TEST_F(ExtrasGame, HintDuringAChoiceProposesATargetOrSaysThereIsNone)
     EXPECT_EQ(game.hint().kind, Hint::None);
     EXPECT_EQ(game.hintView().text, hintNoTargetText());
     EXPECT_TRUE(game.hintView().outline.empty());
+}
+
+TEST_F(ExtrasGame, TheDaysDealCountsForItsDayAndEveryEndedGameIsKept)
+{
+    CivilDate today{2026, 12, 31};
+    game.setCalendar([&today] { return today; });
+    const std::uint32_t number = dailyDealNumber(today, Small);
+    // The game running since SetUp is left for the day's deal.
+    game.beginDeal();
+    game.deal(number, true, today);
+    game.startGame();
+    ASSERT_EQ(game.dealDay(), today);
+    const std::string saved = game.savedText();
+    today = {2027, 1, 1};
+    game.giveUp();
+
+    const Statistics& stats = game.statistics();
+    ASSERT_EQ(stats.history(Small).size(), 2u);
+    EXPECT_EQ(stats.history(Small)[0], (GameRecord{{2026, 12, 31}, 0, 0, GameEnd::GaveUp, false, 12345u}));
+    EXPECT_EQ(stats.history(Small)[1], (GameRecord{today, 0, 0, GameEnd::GaveUp, true, number}));
+    // The game ended after midnight, and still counts for the day whose deal it played.
+    EXPECT_EQ(stats.dayBest(Small, {2026, 12, 31}), (DayBest{{2026, 12, 31}, 0, std::nullopt}));
+    EXPECT_FALSE(stats.dayBest(Small, today));
+    EXPECT_EQ(stats.dayRun(Small, today), 1);
+
+    // Kept on disk and continued the next day, or later: the day is known again while it is
+    // today or yesterday.
+    TileGame next;
+    next.setCalendar([] { return CivilDate{2027, 1, 1}; });
+    ASSERT_TRUE(next.restoreSaved(saved));
+    EXPECT_EQ(next.dealDay(), (CivilDate{2026, 12, 31}));
+    TileGame later;
+    later.setCalendar([] { return CivilDate{2027, 1, 2}; });
+    ASSERT_TRUE(later.restoreSaved(saved));
+    EXPECT_FALSE(later.dealDay());
 }
 
 } // namespace

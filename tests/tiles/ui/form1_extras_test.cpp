@@ -8,6 +8,7 @@
 #include "tilesmodel.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QMouseEvent>
 #include <algorithm>
@@ -94,6 +95,40 @@ TEST_F(Form1Fixture, AReplayedClearedBoardIsNotRanked) {
     EXPECT_EQ(view->mode(), Form2::Mode::View);
     EXPECT_TRUE(view->windowTitle().startsWith(QStringLiteral("再挑戦の記録は登録されません")));
     delete view;
+}
+
+// The day's deal: the board of the date's number at the chosen size, unranked, its bests kept
+// for the day.
+TEST_F(Form1Fixture, TheDaysDealIsDealtUnrankedAndKeptForTheDay) {
+    writeSettings(onePalette(255));
+    Form1& f = start();
+    // In the game menu with the replays, after the designed items.
+    const auto* menu = qobject_cast<QMenu*>(f.extras().daily->associatedObjects().value(0));
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = menu->actions();
+    const auto at = [&](QAction* a) { return items.indexOf(a); };
+    EXPECT_EQ(at(f.extras().daily), at(f.extras().replayNumber) + 1);
+    EXPECT_GT(at(f.extras().daily), at(f.fMenu(FMenuItem::HighScore)));
+    EXPECT_EQ(f.extras().daily->text(), QStringLiteral("今日の配置(&D)"));
+
+    const tiles::CivilDate today{2026, 12, 13};   // the fixture's clock
+    const int size = f.game().options().sizeMode;
+    f.extras().daily->trigger();
+    EXPECT_EQ(f.game().dealNumber(), tiles::dailyDealNumber(today, size));
+    EXPECT_TRUE(f.game().replayed());
+    EXPECT_EQ(f.game().dealDay(), today);
+    EXPECT_TRUE(f.startFace(1)->toolTip().endsWith(QStringLiteral("（今日の配置）")));
+    f.Img1_DblClick(60);
+    ASSERT_EQ(f.game().board().occupiedCount(), 0);
+    EXPECT_FALSE(QFile::exists(paths.scoreDat));   // not ranked
+    delete shell->highScoreWindow();
+    const auto best = f.statistics().dayBest(size, today);
+    ASSERT_TRUE(best);
+    EXPECT_TRUE(best->seconds);
+    EXPECT_EQ(f.statistics().dayRun(size, today), 1);
+    ASSERT_EQ(f.statistics().history(size).size(), 1u);
+    EXPECT_EQ(f.statistics().history(size)[0].end, tiles::GameEnd::Cleared);
+    EXPECT_TRUE(f.statistics().history(size)[0].replay);
 }
 
 // The replay dialog says, for the number typed, the bests its deal has at the current size.

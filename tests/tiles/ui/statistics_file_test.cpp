@@ -26,8 +26,8 @@ namespace {
 
 const QString kName = QStringLiteral("Statistics.ini");
 
-tiles::DealPlayed ranked(std::uint32_t number) { return {number, false}; }
-tiles::DealPlayed replayed(std::uint32_t number) { return {number, true}; }
+tiles::DealPlayed ranked(std::uint32_t number) { return {number, false, std::nullopt}; }
+tiles::DealPlayed replayed(std::uint32_t number) { return {number, true, std::nullopt}; }
 
 // A few games of two sizes: every figure of the small board has a value, and deals keep bests.
 tiles::Statistics played()
@@ -238,13 +238,19 @@ TEST_F(StatisticsFileTest, GoodTextReadsWhenNothingIsWrongWithIt)
 
 TEST_F(StatisticsFileTest, EveryDealKeptFitsTheFileWithRoomToSpare)
 {
-    // Every size full, each deal with the longest figures there are.
+    // Every size full, each deal, game kept and day's deal with the longest figures there are.
     tiles::Statistics stats;
     for (int size = 0; size < tiles::Statistics::kSizes; ++size) {
-        for (std::size_t i = 0; i < tiles::Statistics::kDealsKept; ++i) {
-            stats.gameStarted(size, replayed(4294967295u - static_cast<std::uint32_t>(i)));
-            stats.boardCleared(size, -2147483647 - 1, 2147483647);
+        tiles::CivilDate day{9999, 12, 31};
+        for (std::size_t i = 0; i < tiles::Statistics::kDealsKept; ++i, day = tiles::dayBefore(day)) {
+            tiles::DealPlayed deal = replayed(4294967295u - static_cast<std::uint32_t>(i));
+            if (i < tiles::Statistics::kDaysKept)
+                deal.day = day;
+            stats.gameStarted(size, deal);
+            stats.boardCleared(size, -2147483647 - 1, 2147483647, day);
         }
+        ASSERT_EQ(stats.history(size).size(), tiles::Statistics::kHistoryKept);
+        ASSERT_EQ(stats.days(size).size(), tiles::Statistics::kDaysKept);
     }
     StatisticsFile file(ini, path());
     file.load();
