@@ -1,5 +1,6 @@
 // The decoding helper: started for one picture, fed the file's bytes on standard input through an
-// unnamed memory file, its result read back through a pipe until a deadline.
+// unnamed memory file, its result read back through a pipe; its budget is processor time and
+// memory, the clock only a backstop.
 #include "picturechild.h"
 
 #include "modules.h"
@@ -103,23 +104,39 @@ bool endsBefore(int fd, Clock::time_point deadline) {
     }
 }
 
-std::optional<Result> readResult(int fd, Clock::time_point deadline) {
+// What came of reading the answer: all of it; an answer that was not asked for; the helper's end
+// of the pipe closed early; the clock run out.
+enum class Read { Done, Refused, Ended, Late };
+
+// The helper's answer: a header, checked against what was asked before any pixel is taken in,
+// then exactly the pixels it announced.
+Read readResult(int fd, Clock::time_point deadline, QSize box, std::optional<Result>& out) {
     std::array<char, kMagic.size() + kHeaderInts * sizeof(qint32)> header{};
-    if (!readBefore(fd, header.data(), header.size(), deadline)) return std::nullopt;
-    if (std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0) return std::nullopt;
+    const auto late = [&] { return Clock::now() >= deadline ? Read::Late : Read::Ended; };
+    if (!readBefore(fd, header.data(), header.size(), deadline)) return late();
+    if (std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0) return Read::Refused;
     std::array<qint32, kHeaderInts> v{};
     std::memcpy(v.data(), header.data() + kMagic.size(), sizeof v);
     const auto [w, h, ownW, ownH, format] = v;
-    if (!sensible(w, h) || !sensible(ownW, ownH) || !acceptedFormat(format)) return std::nullopt;
+    if (!sensible(w, h) || !sensible(ownW, ownH) || !acceptedFormat(format)) return Read::Refused;
+    // Within the box asked for, and never larger than the picture itself.
+    if (w > ownW || h > ownH || (!box.isEmpty() && (w > box.width() || h > box.height()))) return Read::Refused;
     QImage image(w, h, static_cast<QImage::Format>(format));
-    if (image.isNull() || image.bytesPerLine() != qsizetype(w) * 4) return std::nullopt;
+    if (image.isNull() || image.bytesPerLine() != qsizetype(w) * 4) return Read::Refused;
     if (!readBefore(fd, reinterpret_cast<char*>(image.bits()), std::size_t(image.sizeInBytes()), deadline))
-        return std::nullopt;
-    if (!endsBefore(fd, deadline)) return std::nullopt;
-    return Result{std::move(image), QSize(ownW, ownH)};
+        return late();
+    if (!endsBefore(fd, deadline)) return late();
+    out = Result{std::move(image), QSize(ownW, ownH)};
+    return Read::Done;
+}
+
+QString& helperForTests() {
+    static QString path;
+    return path;
 }
 
 QString helperPath() {
+    if (!helperForTests().isEmpty()) return helperForTests();
     for (const QString& folder : modules::searchFolders()) {
         const QString path = folder + QLatin1Char('/') + QLatin1String(kProgram);
         if (::access(QFile::encodeName(path).constData(), X_OK) == 0) return path;
@@ -129,18 +146,20 @@ QString helperPath() {
 
 }  // namespace
 
-std::optional<Result> decode(const QByteArray& bytes, QSize box, bool keepAspect) {
+void useHelperForTests(const QString& path) { helperForTests() = path; }
+
+Outcome decode(const QByteArray& bytes, QSize box, bool keepAspect) {
     const QString program = helperPath();
     if (program.isEmpty()) {
         qWarning("mavrin: the picture decoder %s is missing; large pictures are not shown", kProgram);
-        return std::nullopt;
+        return {std::nullopt, Failure::Machine};
     }
     Fd input(::memfd_create("mavrin-picture", MFD_CLOEXEC));
     if (input.get() < 0 || !writeAll(input.get(), bytes.constData(), std::size_t(bytes.size())) ||
         ::lseek(input.get(), 0, SEEK_SET) != 0)
-        return std::nullopt;
+        return {std::nullopt, Failure::Machine};
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {std::nullopt, Failure::Machine};
     Fd output(pipeFds[0]);
     Fd childEnd(pipeFds[1]);
 
@@ -154,22 +173,50 @@ std::optional<Result> decode(const QByteArray& bytes, QSize box, bool keepAspect
     const char* keep = keepAspect ? "1" : "0";
     char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(w.c_str()), const_cast<char*>(h.c_str()),
                     const_cast<char*>(keep), nullptr};
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kMillis);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kBackstopMillis);
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     input.reset();
     childEnd.reset();
-    if (spawned != 0) return std::nullopt;
+    if (spawned != 0) return {std::nullopt, Failure::Machine};
 
-    std::optional<Result> result = readResult(output.get(), deadline);
+    std::optional<Result> result;
+    const Read read = readResult(output.get(), deadline, box, result);
     output.reset();
-    if (!result) ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    const auto reap = [&](int flags) {
+        pid_t r;
+        while ((r = ::waitpid(pid, &status, flags)) < 0 && errno == EINTR) {
+        }
+        return r == pid;
+    };
+    // Whether the helper ended by itself: one that closed the pipe is on its way out, and is
+    // given until the backstop to finish going.
+    bool endedAlone = read != Read::Done && reap(WNOHANG);
+    while (!endedAlone && read == Read::Ended && Clock::now() < deadline) {
+        ::usleep(1000);
+        endedAlone = reap(WNOHANG);
     }
-    if (!result || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return result;
+    if (!endedAlone) {
+        if (read != Read::Done) ::kill(pid, SIGKILL);
+        reap(0);
+    }
+    if (read == Read::Done) {
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {std::move(result), Failure::None};
+        return {std::nullopt, Failure::Content};
+    }
+    // Stopped by the clock: the helper got no time to work, whatever the picture.
+    if (read == Read::Late || (read == Read::Ended && !endedAlone)) return {std::nullopt, Failure::Machine};
+    // Still running, but answered what was not asked.
+    if (!endedAlone) return {std::nullopt, Failure::Content};
+    // Ended by its own limits (SIGXCPU at the soft one, SIGKILL at the hard one) or fallen over
+    // under its memory limit: the picture costs more than the helper is given.
+    if (WIFSIGNALED(status)) return {std::nullopt, Failure::Cost};
+    // Refused by the decoder (1), or an answer cut short by a helper that then ended well (0);
+    // any other status is a helper that could not run (126, 127) or was used wrongly (2).
+    const bool decoderSaidNo = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+    return {std::nullopt, decoderSaidNo ? Failure::Content : Failure::Machine};
 }
 
 namespace {
@@ -186,10 +233,12 @@ qint64 addressSpaceNow() {
 #endif
 
 void limitSelf() {
-    // Processor time as a second bound beside the caller's clock.
-    const rlim_t seconds = rlim_t(kMillis / 1000 + 1);
-    const rlimit cpu{seconds, seconds + 1};
+    // The budget: processor time (SIGXCPU at the soft limit, SIGKILL a second later).
+    const rlimit cpu{rlim_t(kCpuSeconds), rlim_t(kCpuSeconds + 1)};
     ::setrlimit(RLIMIT_CPU, &cpu);
+    // A helper that falls over leaves no core file behind, in the current folder or anywhere.
+    const rlimit core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &core);
 #if !defined(__SANITIZE_ADDRESS__)
     // The address sanitizer reserves terabytes of address space up front, so this bound is only
     // set in an ordinary build.

@@ -48,6 +48,8 @@ struct Outcome {
     std::optional<QImage> image;
     QSize own;
     bool overBudget = false;
+    // Failed for no fault of the file (no helper could run): not to be remembered as a bad file.
+    bool notTheFile = false;
 };
 
 // The size asked for: within box, each side cut on its own or the whole picture scaled down
@@ -269,7 +271,9 @@ const char* readerFormat(Kind kind) {
 constexpr qint64 kHerePixels = 4LL * 1024 * 1024;
 
 Outcome decodeInHelper(const QByteArray& bytes, const Want& want) {
-    std::optional<picturechild::Result> r = picturechild::decode(bytes, want.box, want.keepAspect);
+    picturechild::Outcome out = picturechild::decode(bytes, want.box, want.keepAspect);
+    if (out.failure == picturechild::Failure::Machine) return {std::nullopt, QSize(), false, true};
+    std::optional<picturechild::Result>& r = out.result;
     if (!r || !withinLimits(r->image.size()) || !withinLimits(r->own)) return {};
     // What comes back must be what was asked for: within the box, and no larger than the picture.
     const QSize expected = targetSize(r->own, want);
@@ -383,6 +387,8 @@ const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QS
         ++m_counters.overBudget;
         return nullptr;
     }
+    // Not kept either: the same file may well load once the machine can run the helper.
+    if (d.notTheFile) return nullptr;
 
     key.image = std::move(d.image);
     key.own = d.own;
