@@ -33,6 +33,11 @@ public:
     // budgetBytes of pixels, at four bytes a pixel, counted at the size the decoder works
     // at. Pictures that need no decoding (a loader's cache) cost nothing. Outside a batch
     // only the limits of each picture hold. Batches do not nest.
+    // Whether the last load failed for no fault of the file: this machine could not decode it
+    // now (no decoding helper could run). A load that worked, or failed for the file's content
+    // or cost, says false.
+    virtual bool lastFailureNotTheFile() const { return false; }
+
     virtual void beginBatch(qint64 budgetBytes) { (void)budgetBytes; }
     virtual void endBatch() {}
 

@@ -347,6 +347,7 @@ std::optional<PictureLoader::Fitted> QtPictureLoader::loadFitted(const QString& 
 }
 
 const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QSize maxSize, bool keepAspect) {
+    m_lastNotTheFile = false;
     if (path.isEmpty()) return nullptr;
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxFileBytes) return nullptr;
@@ -388,7 +389,10 @@ const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QS
         return nullptr;
     }
     // Not kept either: the same file may well load once the machine can run the helper.
-    if (d.notTheFile) return nullptr;
+    if (d.notTheFile) {
+        m_lastNotTheFile = true;
+        return nullptr;
+    }
 
     key.image = std::move(d.image);
     key.own = d.own;

@@ -13,6 +13,7 @@ public:
     // file that has not changed is not decoded again at the next deal.
     std::optional<QImage> load(const QString& path, QSize maxSize) override;
     std::optional<Fitted> loadFitted(const QString& path, QSize box) override;
+    bool lastFailureNotTheFile() const override { return m_lastNotTheFile; }
     void beginBatch(qint64 budgetBytes) override;
     void endBatch() override;
 
@@ -65,4 +66,5 @@ private:
     qint64 m_cacheBytes = 0;
     std::optional<qint64> m_budgetLeft;   // set while a batch is open
     Counters m_counters;
+    bool m_lastNotTheFile = false;
 };

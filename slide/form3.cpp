@@ -211,7 +211,7 @@ void Form3::setFace(int i) {
 
 // ---------------------------------------------------------------- pictures and zoom
 
-void Form3::F_Open(const QString& file) {
+void Form3::F_Open(const QString& file, bool remember) {
     // A folder or an unreadable file stops the open here: picture, zoom and game stay, and so
     // does the picture remembered for the next start (the one shown, not the one that failed).
     if ((F_Exists(file) & 0x10) != 0 || cutOffBmp(file)) return;
@@ -221,7 +221,7 @@ void Form3::F_Open(const QString& file) {
     // from the picture's own size.
     const std::optional<PictureLoader::Fitted> loaded = m_p.pictures->loadFitted(file, tw.sizePx(wa[4], wa[5]));
     if (!loaded || loaded->image.isNull() || loaded->ownSize.isEmpty()) return;
-    save("FName_15", file);
+    if (remember) save("FName_15", file);
     const QFileInfo info(file);
     m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch()};
     m_image5 = loaded->image;
@@ -286,6 +286,8 @@ void Form3::DrawNum() {
 // ---------------------------------------------------------------- a game
 
 void Form3::StartGame() {
+    // A new game replaces any kept one, even one left for a later start.
+    m_keeping = true;
     const std::vector<slide::SoundCall> sounds = m_game.startGame(*m_p.rng);
     // The shuffled pieces are cut and shown at once: the board behind them is black.
     PicMove_E();

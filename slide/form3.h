@@ -49,7 +49,9 @@ public:
     void closeStored();
 
     // The game's steps, as the menus, the face button and the pieces run them.
-    void F_Open(const QString& file);
+    // remember: the picture becomes the one the next start opens (FName_15) as soon as it is
+    // shown; a kept game being continued remembers it only once the whole game is back.
+    void F_Open(const QString& file, bool remember = true);
     void VScroll1_Change();
     void PicMove_E();
     void DrawNum();

@@ -5,6 +5,7 @@
 #include "hintsearch.h"
 #include "parsearch.h"
 #include "dialogs.h"
+#include "pictures.h"
 #include "puzzleview.h"
 #include "puzzletext.h"
 
@@ -91,13 +92,23 @@ bool samePicture(const slide::PictureIdentity& id) {
 }  // namespace
 
 bool Form3::continueSaved(const slide::SavedPuzzle& saved) {
-    if (saved.board.side() != m_game.side()) {
+    // Nothing stored changes (side, picture) until the whole game is back.
+    const int side = m_game.side();
+    if (saved.board.side() != side) {
         m_game.setSide(saved.board.side());
         mirrorSize();
-        save("Mod_int", QString::number(saved.board.side()));
     }
-    F_Open(QString::fromStdString(saved.picture.file));
-    if (m_game.pictureFile() != saved.picture.file || !m_game.continueSaved(saved)) return false;
+    const QString file = QString::fromStdString(saved.picture.file);
+    F_Open(file, false);
+    if (m_game.pictureFile() != saved.picture.file || !m_game.continueSaved(saved)) {
+        if (m_game.side() != side) {
+            m_game.setSide(side);
+            mirrorSize();
+        }
+        return false;
+    }
+    if (saved.board.side() != side) save("Mod_int", QString::number(saved.board.side()));
+    save("FName_15", file);
     // The pieces cut and shown as they lay.
     PicMove_E();
     dropHintAndPeek();
@@ -126,6 +137,14 @@ void Form3::offerSavedGame() {
         return;
     }
     if (pictureKept && continueSaved(*saved)) return;
+    // The picture is the one the game was played on, but this machine could not decode it now
+    // (no helper could run): not the file's fault, so the game stays for a later start, and a new
+    // game started meanwhile replaces it.
+    if (pictureKept && m_p.pictures->lastFailureNotTheFile()) {
+        m_keeping = false;
+        notice(slide::savedPuzzleKeptForLater());
+        return;
+    }
     // Never half restored: a game that cannot go on as it was is gone, with one word why.
     m_saved.remove();
     notice(saved && !pictureKept ? slide::savedPuzzlePictureChanged() : slide::savedPuzzleDiscarded());

@@ -53,4 +53,8 @@ std::string savedPuzzlePictureChanged() { return "前回のパズルの絵が変
 
 std::string savedPuzzleDiscarded() { return "前回のパズルは読み取れなかったため破棄しました。"; }
 
+std::string savedPuzzleKeptForLater() {
+    return "前回のパズルの絵を今は読み込めませんでした。パズルは次回のために残してあります。";
+}
+
 }  // namespace slide

@@ -37,5 +37,7 @@ std::string soundFilter();
 std::string savedPuzzleOffer();
 std::string savedPuzzlePictureChanged();
 std::string savedPuzzleDiscarded();
+// The kept puzzle's picture is unchanged but could not be decoded now (not for its content).
+std::string savedPuzzleKeptForLater();
 
 }  // namespace slide

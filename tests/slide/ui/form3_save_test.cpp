@@ -3,6 +3,7 @@
 #include "form3fixture.h"
 
 #include "form3.h"
+#include "picturechild.h"
 #include "puzzletext.h"
 
 #include <QFile>
@@ -83,6 +84,50 @@ TEST_F(SavedPuzzle, AChangedPictureOrADamagedFileEndsItWithAWord) {
     EXPECT_TRUE(said(slide::savedPuzzleDiscarded()));
     EXPECT_FALSE(third.game().running());
     EXPECT_FALSE(kept());
+}
+
+// The picture is unchanged, but this machine cannot decode it at the next start (no decoding
+// helper can run): the puzzle is kept for a later start with a word, and nothing stored changes
+// (side, picture); once the helper runs again the puzzle is offered and goes on.
+TEST_F(SavedPuzzle, APictureThatCannotBeDecodedNowKeepsThePuzzle) {
+    // An SVG always goes to the helper.
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"320\">";
+    for (int p = 0; p < 25; ++p) {
+        const QColor c = QColor::fromRgb(blockColour(p));
+        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"80\" height=\"64\" fill=\"%3\"/>")
+                   .arg(p % 5 * 80).arg(p / 5 * 64).arg(c.name()).toUtf8();
+    }
+    const QString picture = dir.write("photo.svg", svg + "</svg>");
+    user.preset("Qel Tools", "Mavrin", "Mod_int", "5");
+    Form3& w = playSome(picture);
+    ASSERT_EQ(w.game().side(), 5);
+    const std::vector<int16_t> pieces = w.game().board().pieces();
+    w.close();
+    const QByteArray whole = dir.read("Puzzle.sav");
+    ASSERT_FALSE(whole.isEmpty());
+    user.preset("Qel Tools", "Mavrin", "Mod_int", "4");
+    user.preset("Qel Tools", "Mavrin", "FName_15", "");
+
+    picturechild::useHelperForTests(dir.file("no-such-helper"));
+    pictures.clearCache();   // a new start remembers no picture
+    Form3& later = restart(mb::Yes);
+    picturechild::useHelperForTests({});
+    EXPECT_TRUE(said(slide::savedPuzzleKeptForLater()));
+    EXPECT_FALSE(said(slide::savedPuzzleDiscarded()));
+    EXPECT_FALSE(later.game().running());
+    EXPECT_EQ(later.game().side(), 4);
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Mod_int"), QStringLiteral("4"));
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), QString());
+    later.close();
+    EXPECT_EQ(dir.read("Puzzle.sav"), whole);
+
+    Form3& again = restart(mb::Yes);
+    ASSERT_TRUE(said(slide::savedPuzzleOffer()));
+    EXPECT_TRUE(again.game().running());
+    EXPECT_EQ(again.game().side(), 5);
+    EXPECT_EQ(again.game().board().pieces(), pieces);
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Mod_int"), QStringLiteral("5"));
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), picture);
 }
 
 }  // namespace
