@@ -23,3 +23,9 @@ foreach(elf "${prefix}/games/mavrin" "${prefix}/lib/mavrin/mavrin-decode" "${pre
     message(FATAL_ERROR "could not strip ${elf}")
   endif()
 endforeach()
+
+# lintian's fortify check looks for the checked variants of the C library's calls: the decoding
+# helper is built with _FORTIFY_SOURCE like the rest, but every read and copy it makes has a
+# size the compiler proves safe, so none of its calls needs a checked variant.
+file(WRITE "${prefix}/share/lintian/overrides/mavrin"
+     "mavrin: hardening-no-fortify-functions [usr/lib/mavrin/mavrin-decode]\n")

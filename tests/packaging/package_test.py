@@ -90,6 +90,7 @@ def expected_layout(source):
         "usr/share/man/man6/mavrin.6.gz",
         "usr/share/doc/mavrin/copyright",
         "usr/share/doc/mavrin/changelog.gz",
+        "usr/share/lintian/overrides/mavrin",
     }
 
 
