@@ -148,8 +148,13 @@ Outcome readWithQt(const QByteArray& bytes, const char* format, const Want& want
     if (!buffer.open(QIODevice::ReadOnly)) return {};
     QImageReader reader(&buffer, format);
     reader.setDecideFormatFromContent(false);
-    const QSize size = reader.size();
-    if (!withinLimits(size)) return {};
+    const QSize stored = reader.size();
+    if (!withinLimits(stored)) return {};
+    // A photo is shown the way up its camera says (EXIF orientation), as a photo viewer shows
+    // it: the picture and its own size are the upright ones, and so are the zoom and the cutting.
+    reader.setAutoTransform(true);
+    const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+    const QSize size = turned ? stored.transposed() : stored;
     // The decoder walks every pixel of the file, whatever size it hands back.
     if (!admit(pixelBytes(size))) return {std::nullopt, size, true};
     // Qt's PNG and JPEG readers decode a 32-bit picture straight at a smaller size, without
@@ -159,8 +164,9 @@ Outcome readWithQt(const QByteArray& bytes, const char* format, const Want& want
     const QImage::Format decoded = reader.imageFormat();
     const bool readerShrinks = decoded == QImage::Format_RGB32 || decoded == QImage::Format_ARGB32 ||
                                decoded == QImage::Format_ARGB32_Premultiplied;
+    // The reader scales the picture as the file stores it, then turns it.
     if (target != size && readerShrinks && reader.supportsOption(QImageIOHandler::ScaledSize))
-        reader.setScaledSize(target);
+        reader.setScaledSize(turned ? target.transposed() : target);
     QImage img = reader.read();
     // A reader may size its picture from another header than the one it reported (an icon's).
     if (img.isNull() || !withinLimits(img.size())) return {};

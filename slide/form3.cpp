@@ -211,6 +211,18 @@ void Form3::setFace(int i) {
 
 // ---------------------------------------------------------------- pictures and zoom
 
+QImage Form3::overWindowColour(const QImage& picture) const {
+    // A picture's transparency shows the window's own background colour, as an image viewer
+    // shows it over its window, half-transparent pixels blended half and half.
+    if (!picture.hasAlphaChannel()) return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(palette().color(QPalette::Window));
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return flat;
+}
+
 void Form3::F_Open(const QString& file, bool remember) {
     // A folder or an unreadable file stops the open here: picture, zoom and game stay, and so
     // does the picture remembered for the next start (the one shown, not the one that failed).
@@ -224,7 +236,7 @@ void Form3::F_Open(const QString& file, bool remember) {
     if (remember) save("FName_15", file);
     const QFileInfo info(file);
     m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch()};
-    m_image5 = loaded->image;
+    m_image5 = overWindowColour(loaded->image);
     m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(loaded->ownSize.width()))),
                        static_cast<long>(whole(tw.yTw(loaded->ownSize.height()))), wa[4], wa[5], zoomBounds());
     mirrorZoom();

@@ -74,6 +74,7 @@ public:
     QSize pictureSizeTw() const { return QSize(int(m_game.pictureW()), int(m_game.pictureH())); }
     // The picture as decoded: never larger than the work area, whatever its own size.
     QSize decodedPictureSize() const { return m_image5.size(); }
+    const QImage& shownPicture() const { return m_image5; }
     QString pictureFile() const { return QString::fromStdString(m_game.pictureFile()); }
     QSize boardInnerTw() const { return QSize(int(m_game.boardRect().width), int(m_game.boardRect().height)); }
     QLabel* label1() const { return m_label1; }
@@ -146,6 +147,8 @@ private:
     bool m_storedByShell = false;
 
     // Image5: the loaded picture, decoded no larger than the work area.
+    // The picture as it is shown: any transparency filled with the window's colour.
+    QImage overWindowColour(const QImage& picture) const;
     QImage m_image5;
     // The picture at the board's size, and the size of a piece picture at the last cut.
     QImage m_boardPic;

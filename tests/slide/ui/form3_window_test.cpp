@@ -282,3 +282,28 @@ TEST_F(Form3Fixture, ARememberedZoomOutsideTheBoundsComesBackWithinThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture's transparency shows the window's colour: a clear pixel is that colour whatever
+// colour it hides, and a half-clear one is half and half.
+TEST_F(Form3Fixture, TransparencyShowsTheWindowsColour) {
+    QImage picture(400, 320, QImage::Format_ARGB32);
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 400; ++x)
+            picture.setPixel(x, y, x < 200 ? qRgba(255, 0, 255, 0) : qRgba(255, 0, 0, 128));
+    const QString path = dir.file("shadow.png");
+    ASSERT_TRUE(picture.save(path, "PNG"));
+    Form3& w = startPuzzle();
+    openThroughDialog(path);
+    const QImage& shown = w.shownPicture();
+    ASSERT_EQ(shown.size(), QSize(400, 320));
+    const QColor window = w.palette().color(QPalette::Window);
+    EXPECT_EQ(QColor(shown.pixel(50, 160)), window);
+    const QColor half = shown.pixel(300, 160);
+    EXPECT_NEAR(half.red(), (255 + window.red()) / 2, 3);
+    EXPECT_NEAR(half.green(), window.green() / 2, 3);
+    EXPECT_NEAR(half.blue(), window.blue() / 2, 3);
+}
+
+}  // namespace
