@@ -162,16 +162,10 @@ TEST_F(Form1Fixture, ARemovalIsDrawnStepByStepAndRefusesCommandsMeanwhile) {
     Form1& f = start();
     dealNow();
     f.steps().setImmediate(false);
-    // The first column in one colour that no cell beside it has: removing it empties the
-    // column, so the others close up step by step.
-    tiles::TileBoard& b = f.game().boardForTest();
-    const int32_t one = f.game().palette().color(0), other = f.game().palette().color(1);
-    for (int r = 0; r < b.side(); ++r) {
-        b[b.index(r, 0)].color = one;
-        if (b[b.index(r, 1)].color == one) b[b.index(r, 1)].color = other;
-    }
+    const int column = oneColourFirstColumn();
+    const tiles::TileBoard& b = f.game().board();
     const tiles::TileBoard before = f.game().board();
-    f.Img1_DblClick(b.index(10, 0));
+    f.Img1_DblClick(column);
     EXPECT_EQ(f.game().playState(), tiles::Removing);
     f.Img1_DblClick(b.index(0, 1));
     f.FMenu_Click(static_cast<int>(FMenuItem::Undo));

@@ -141,15 +141,8 @@ TEST_F(SavedGame, ClosedDuringARemovalTheSettledBoardIsKept) {
     dealNow();
     const tiles::TileBoard dealt = f.game().board();
     f.steps().setImmediate(false);
-    // Column 0 in one colour no cell beside it has: removing it empties the column, so the
-    // others close up step by step and the removal is still being drawn when the program ends.
-    tiles::TileBoard& b = f.game().boardForTest();
-    const int32_t one = f.game().palette().color(0), other = f.game().palette().color(1);
-    for (int r = 0; r < b.side(); ++r) {
-        b[b.index(r, 0)].color = one;
-        if (b[b.index(r, 1)].color == one) b[b.index(r, 1)].color = other;
-    }
-    f.Img1_DblClick(b.index(10, 0));
+    // The removal is still being drawn when the program ends.
+    f.Img1_DblClick(oneColourFirstColumn());
     ASSERT_TRUE(f.game().busy());
     f.fMenu(FMenuItem::Exit)->trigger();
     ASSERT_TRUE(kept());

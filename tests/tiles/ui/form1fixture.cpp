@@ -56,6 +56,16 @@ QByteArray Form1Fixture::onePalette(int value) {
 
 void Form1Fixture::dealNow() { form->Image3_MouseDown(0, Qt::LeftButton); }
 
+int Form1Fixture::oneColourFirstColumn() {
+    tiles::TileBoard& b = form->game().boardForTest();
+    const int32_t one = form->game().palette().color(0), other = form->game().palette().color(1);
+    for (int r = 0; r < b.side(); ++r) {
+        b[b.index(r, 0)].color = one;
+        if (b[b.index(r, 1)].color == one) b[b.index(r, 1)].color = other;
+    }
+    return b.index(b.side() - 1, 0);
+}
+
 int Form1Fixture::shownCells() const {
     int n = 0;
     for (const CellView& c : form->board()->cells()) n += c.shown ? 1 : 0;

@@ -41,6 +41,9 @@ protected:
     void dealNow();
     // The cell views' count of shown squares.
     int shownCells() const;
+    // Paints the dealt board's first column in one colour no cell beside it has: removing it
+    // empties the column, so the others close up step by step. Returns a cell of that group.
+    int oneColourFirstColumn();
     QString shared(const QString& key);
 
     TempProgDir dir;
