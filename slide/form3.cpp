@@ -231,7 +231,11 @@ void Form3::F_Open(const QString& file, bool remember) {
     const Twips tw(*m_p.screen);
     // Decoded no larger than the work area, where the board never goes; the zoom is reckoned
     // from the picture's own size.
-    const std::optional<PictureLoader::Fitted> loaded = m_p.pictures->loadFitted(file, tw.sizePx(wa[4], wa[5]));
+    // At the screen's device pixels, so a scaled screen shows the photo's own detail.
+    const qreal dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+    const QSize workPx = tw.sizePx(wa[4], wa[5]);
+    const std::optional<PictureLoader::Fitted> loaded =
+        m_p.pictures->loadFitted(file, QSize(qRound(workPx.width() * dpr), qRound(workPx.height() * dpr)));
     if (!loaded || loaded->image.isNull() || loaded->ownSize.isEmpty()) return;
     if (remember) save("FName_15", file);
     const QFileInfo info(file);
@@ -261,7 +265,7 @@ void Form3::mirrorZoom() {
     m_picture4->setGeometry(QRect(QPoint(tw.xPx(board.left), tw.yPx(board.top)),
                                   innerPx + QSize(2 * PuzzleView::kBorderPx, 2 * PuzzleView::kBorderPx)));
     windowFit();
-    m_boardPic = boardPicture(m_image5, innerPx);
+    m_boardPic = boardPicture(m_image5, innerPx, devicePixelRatioF());
     if (m_game.running()) {
         m_picture4->setUpdatesEnabled(false);
         PicMove_E();
@@ -280,7 +284,7 @@ void Form3::PicMove_E() {
     m_piecePx = tw.sizePx(plan.pieceW, plan.pieceH);
     const double scaleX = double(m_boardPic.width()) / double(m_game.pictureW());
     const double scaleY = double(m_boardPic.height()) / double(m_game.pictureH());
-    std::vector<QImage> pictures = cutPieces(m_boardPic, plan, n, scaleX, scaleY, m_piecePx);
+    std::vector<QImage> pictures = cutPieces(m_boardPic, plan, n, scaleX, scaleY, m_piecePx, devicePixelRatioF());
     pictures.push_back(blankFace(m_piecePx, m_game.board().moveCount(), m_numFont, palette()));
     std::vector<QPoint> corners;
     corners.reserve(plan.cells.size());

@@ -8,28 +8,47 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
-QImage boardPicture(const QImage& picture, QSize innerPx) {
+namespace {
+
+QSize devicePx(QSize logical, qreal dpr) {
+    return QSize(qRound(logical.width() * dpr), qRound(logical.height() * dpr)).expandedTo(QSize(1, 1));
+}
+
+}  // namespace
+
+QImage boardPicture(const QImage& picture, QSize innerPx, qreal dpr) {
     if (picture.isNull() || innerPx.isEmpty()) return QImage();
+    if (!(dpr > 0)) dpr = 1.0;
+    // At the screen's own pixels: on a screen scaled by two a photo keeps all the detail the
+    // screen can show, not every pixel doubled.
+    const QSize target = devicePx(innerPx, dpr);
     QImage src = picture.convertToFormat(QImage::Format_RGB32);
-    if (src.size() == innerPx) return src;
-    return src.scaled(innerPx, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (src.size() != target) src = src.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    src.setDevicePixelRatio(dpr);
+    return src;
 }
 
 std::vector<QImage> cutPieces(const QImage& boardPic, const slide::CutPlan& plan, int n, double scaleX,
-                              double scaleY, QSize piecePx) {
+                              double scaleY, QSize piecePx, qreal dpr) {
     std::vector<QImage> pieces;
     const int count = n * n - 1;
     pieces.reserve(static_cast<std::size_t>(count));
-    const QRectF target(0, 0, piecePx.width(), piecePx.height());
+    if (!(dpr > 0)) dpr = 1.0;
+    const QSize pieceDevicePx = devicePx(piecePx, dpr);
+    const QRectF target(0, 0, pieceDevicePx.width(), pieceDevicePx.height());
+    // The board picture's own pixels, whatever size it is shown at.
+    QImage source = boardPic;
+    source.setDevicePixelRatio(1.0);
     for (int i = 0; i < count; ++i) {
-        QImage piece(piecePx, QImage::Format_RGB32);
+        QImage piece(pieceDevicePx, QImage::Format_RGB32);
         piece.fill(Qt::black);
         const slide::PieceCut& c = plan.cells[static_cast<std::size_t>(i)];
-        const QRectF source(c.srcX * scaleX, c.srcY * scaleY, plan.srcW * scaleX, plan.srcH * scaleY);
+        const QRectF from(c.srcX * scaleX, c.srcY * scaleY, plan.srcW * scaleX, plan.srcH * scaleY);
         QPainter p(&piece);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(target, boardPic, source);
+        p.drawImage(target, source, from);
         p.end();
+        piece.setDevicePixelRatio(dpr);
         pieces.push_back(std::move(piece));
     }
     return pieces;

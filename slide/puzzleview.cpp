@@ -108,7 +108,8 @@ void PuzzleView::paintEvent(QPaintEvent* e) {
         p.setClipRect(in & e->rect());
         for (int k = 0; k < pieceCount(); ++k) {
             const QRect r = pieceRect(k).translated(in.topLeft());
-            if (r.intersects(e->rect())) p.drawImage(r.topLeft(), m_pictures[static_cast<std::size_t>(k)]);
+            // Over the piece's place whatever its pixels: a picture cut at device pixels fills it exactly.
+            if (r.intersects(e->rect())) p.drawImage(r, m_pictures[static_cast<std::size_t>(k)]);
         }
         // The hint: a yellow band with a black edge either side, clear on light and dark pictures.
         const QRect mark = pieceRect(m_marked).translated(in.topLeft());
