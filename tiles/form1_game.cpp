@@ -200,7 +200,18 @@ void Form1::offerSavedGame() {
         m_keeping = true;
         return;
     }
-    const bool refused = saved.state == SavedGameFile::Contents::Text &&
+    // The kept game is looked at whole before anything is asked: a damaged one is not offered.
+    const tiles::TileGame::SavedCheck check = saved.state == SavedGameFile::Contents::Text
+                                                  ? m_game.checkSaved(saved.text)
+                                                  : tiles::TileGame::SavedCheck::Damaged;
+    if (check == tiles::TileGame::SavedCheck::TooLarge) {
+        // Whole, but this screen cannot show its board: kept for a wider one, until a new deal
+        // here replaces it.
+        m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameTooLarge()), mb::OKOnly | mb::Information,
+                                "Mavrin");
+        return;
+    }
+    const bool refused = check == tiles::TileGame::SavedCheck::Continues &&
                          m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameOffer()),
                                                  mb::YesNo | mb::Question, "Mavrin") == mb::No;
     m_keeping = true;
@@ -208,8 +219,8 @@ void Form1::offerSavedGame() {
         m_saved.remove();
         return;
     }
-    if (saved.state == SavedGameFile::Contents::Text && continueSaved(saved.text)) return;
-    // Damaged, cut short, foreign or of a size this screen cannot show: never half restored.
+    if (check == tiles::TileGame::SavedCheck::Continues && continueSaved(saved.text)) return;
+    // Damaged, cut short or foreign: never half restored.
     m_saved.remove();
     m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameDiscarded()), mb::OKOnly | mb::Exclamation, "Mavrin");
 }

@@ -72,4 +72,9 @@ std::string savedGameOffer() { return "前回のゲームが途中で残って�
 
 std::string savedGameDiscarded() { return "前回のゲームは読み取れなかったため破棄しました。"; }
 
+std::string savedGameTooLarge() {
+    return "前回のゲームはこの画面には大きすぎるため、残してあります。\r"
+           "広い画面で起動すると続きから遊べます（ここで新しく配ると置き換わります）。";
+}
+
 } // namespace tiles

@@ -39,5 +39,7 @@ std::string dealNumberTip(uint32_t dealNumber, bool replayed, bool daily = false
 // it could not be read and was discarded.
 std::string savedGameOffer();
 std::string savedGameDiscarded();
+// The kept game is whole but of a size this screen cannot show: kept for a wider screen.
+std::string savedGameTooLarge();
 
 } // namespace tiles

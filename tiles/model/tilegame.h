@@ -266,6 +266,10 @@ public:
     // or of a size this screen cannot show. The options other than the size, the piece names
     // and the statistics stay as they are; no game is counted as started.
     bool restoreSaved(std::string_view text);
+    // What restoreSaved would make of the text, this game left as it is: the game would go on,
+    // it is whole but of a size this screen cannot show, or it is damaged.
+    enum class SavedCheck { Continues, TooLarge, Damaged };
+    SavedCheck checkSaved(std::string_view text) const;
 
     // For tests and benchmarks that lay out a board of their own.
     TileBoard& boardForTest() { return m_board; }

@@ -132,6 +132,16 @@ std::string TileGame::savedText() const
     return out.str();
 }
 
+TileGame::SavedCheck TileGame::checkSaved(std::string_view text) const
+{
+    TileGame probe = *this;
+    if (probe.restoreSaved(text))
+        return SavedCheck::Continues;
+    // Whole but too large: it would go on with the size enabled.
+    probe.m_mediumEnabled = probe.m_largeEnabled = true;
+    return probe.restoreSaved(text) ? SavedCheck::TooLarge : SavedCheck::Damaged;
+}
+
 bool TileGame::restoreSaved(std::string_view text)
 {
     textnum::LineReader in(text);

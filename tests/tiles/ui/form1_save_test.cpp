@@ -93,6 +93,7 @@ TEST_F(SavedGame, ACutShortOrOversizedFileIsDiscardedWithAWord) {
         dir.write("TileGame.sav", bytes);
         dir.write("Other.txt", "left alone");
         Form1& again = restart(mb::Yes);
+        EXPECT_FALSE(offered());   // looked at whole before anything is asked
         EXPECT_FALSE(again.game().running());
         EXPECT_FALSE(kept());
         ASSERT_FALSE(dialogs.messages.empty());
@@ -177,6 +178,35 @@ TEST_F(SavedGame, TheEndOfTheSessionStoresAsAClose) {
     dialogs.clear();
     shell->endSession();
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A large game kept on a wide screen, the program then started on a narrow one: the game is not
+// offered (its board would not fit) and not thrown away; the player is told, and the next start
+// on a wide screen goes on with it.
+TEST_F(SavedGame, AGameTooLargeForThisScreenIsKeptForAWiderOne) {
+    writeShared("[Mavrin]\r\nO_Mode=2\r\n");
+    Form1& f = start();
+    dealNow();
+    ASSERT_EQ(f.game().board().side(), 19);
+    const tiles::TileBoard dealt = f.game().board();
+    f.fMenu(FMenuItem::Exit)->trigger();
+    const QByteArray whole = dir.read("TileGame.sav");
+    ASSERT_FALSE(whole.isEmpty());
+
+    screen = FixedScreen(800, 600);
+    Form1& narrow = restart(mb::Yes);
+    EXPECT_FALSE(offered());
+    EXPECT_FALSE(narrow.game().running());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromStdString(tiles::savedGameTooLarge()));
+    narrow.fMenu(FMenuItem::Exit)->trigger();
+    EXPECT_EQ(dir.read("TileGame.sav"), whole);
+
+    screen = FixedScreen(1024, 768);
+    Form1& wide = restart(mb::Yes);
+    EXPECT_TRUE(offered());
+    EXPECT_TRUE(wide.game().running());
+    EXPECT_EQ(wide.game().board(), dealt);
 }
 
 }  // namespace
