@@ -106,14 +106,22 @@ void AppShell::showForm3Centred() {
 }
 
 void AppShell::switchToPuzzle() {
+    rememberShownGame(1);
     showForm3Centred();
     m_form3->offerSavedGame();
 }
 
 void AppShell::switchToTiles() {
+    rememberShownGame(0);
     m_puzzleShown = false;
     m_form1->show();
     m_form1->offerSavedGame();
+}
+
+void AppShell::rememberShownGame(int gameNum) {
+    // Stored as the switch happens, not only at the end: a program that is killed then still
+    // starts next time with the game that was on screen, and offers its kept game.
+    SaveUserSetting(*m_p.user, kApp, kSection, QStringLiteral("Game_Num"), QString::number(gameNum));
 }
 
 void AppShell::boardCleared(const tiles::ClearedBoard& result) {

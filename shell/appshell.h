@@ -45,6 +45,8 @@ private:
     void switchToPuzzle();
     // "ゲーム１" in the puzzle window: its game is cleared and it is hidden; the main window returns.
     void switchToTiles();
+    // Game_Num: the game on screen now (0 the tiles, 1 the puzzle).
+    void rememberShownGame(int gameNum);
     // The player closed the puzzle window.
     void puzzleClosed();
     // The main window is closing: its options are stored, the puzzle window goes and the

@@ -4,7 +4,9 @@
 
 #include "form3.h"
 #include "picturechild.h"
+#include "puzzlemenus.h"
 #include "puzzletext.h"
+#include "tilemenus.h"
 
 #include <QFile>
 
@@ -128,6 +130,36 @@ TEST_F(SavedPuzzle, APictureThatCannotBeDecodedNowKeepsThePuzzle) {
     EXPECT_EQ(again.game().board().pieces(), pieces);
     EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Mod_int"), QStringLiteral("5"));
     EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), picture);
+}
+
+// Killed in the middle of a puzzle reached from the tile game: the next start shows the puzzle
+// and offers its kept game, as a start after a proper exit would.
+TEST_F(SavedPuzzle, AfterAKillTheNextStartOffersThePuzzle) {
+    const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));
+    Form1& tiles = start();
+    tiles.oMenu(static_cast<int>(OMenuItem::Game2))->trigger();
+    Form3& w = form3();
+    ASSERT_TRUE(w.isVisible());
+    openThroughDialog(picture);
+    w.Image3_MouseUp(Qt::LeftButton);
+    ASSERT_TRUE(w.game().running());
+    ASSERT_TRUE(kept());
+
+    // No exit ran: the program was killed. It starts again with what it stored itself.
+    shell.reset();
+    probe.messages.clear();
+    probe.answerBox(mb::Yes);
+    start();
+    Form3& again = form3();
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_TRUE(said(slide::savedPuzzleOffer()));
+    EXPECT_TRUE(again.game().running());
+
+    // Back to the tiles: a kill there starts with the tiles again.
+    again.OMenu_Click(static_cast<int>(P3OMenu::Game1));
+    shell.reset();
+    start();
+    EXPECT_FALSE(form3().isVisible());
 }
 
 }  // namespace
