@@ -635,9 +635,10 @@ std::optional<Statistics> Statistics::fromKeyValues(const std::map<std::string, 
     const int playing = read.get(kPlaying, 0, kSizes);
     if (!read.ok())
         return std::nullopt;
-    // The program ended during that game, so it was never cleared.
-    if (playing > 0)
-        stats.m_sizes[static_cast<size_t>(playing - 1)].run = 0;
+    // The program ended during that game. It is followed still: continued from its kept file
+    // it goes on as it was, run and all; left for a new game, it ends its run as any game left
+    // unfinished does.
+    stats.m_playing = playing - 1;
     return stats;
 }
 

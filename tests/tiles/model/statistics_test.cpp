@@ -417,14 +417,27 @@ TEST(StatisticsStore, RoundTripKeepsEveryDealInOrder)
     EXPECT_EQ(back->bestOf(0, 7), B(7, 900, true, 90, false));
 }
 
-TEST(StatisticsStore, AGameRunningWhenStoredEndsItsRun)
+TEST(StatisticsStore, AGameRunningWhenStoredIsFollowedStill)
 {
-    // The program ended during the third game: it was never cleared.
+    // The program ended during the third game: it is still the game played, run and all.
     const Statistics stats = after({S(1), C(1, 10, 5), S(1), C(1, 20, 4), S(1), K(1, 60)});
     const std::optional<Statistics> back = Statistics::fromKeyValues(stored(stats));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->playingSize(), -1);
-    EXPECT_EQ(back->of(1), F(3, 2, 20, 4, 1, 60, 0, 2));
+    EXPECT_EQ(back->playingSize(), 1);
+    EXPECT_EQ(back->of(1), F(3, 2, 20, 4, 1, 60, 2, 2));
+
+    // Continued from its kept file and cleared: the run goes on.
+    Statistics continued = *back;
+    continued.gameContinued(1, DealPlayed{77, false, std::nullopt}, true);
+    continued.boardCleared(1, 30, 3);
+    EXPECT_EQ(continued.of(1).run, 3);
+    EXPECT_EQ(continued.of(1).started, 3);
+
+    // Left for a new game instead: it was never cleared, and the run ends.
+    Statistics left = *back;
+    left.gameStarted(1);
+    EXPECT_EQ(left.of(1).run, 0);
+    EXPECT_EQ(left.of(1).started, 4);
 }
 
 TEST(StatisticsStore, MissingKeysReadAsZero)
