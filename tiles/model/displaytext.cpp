@@ -54,6 +54,10 @@ std::string hintAbilityText(const std::string& pieceName) { return "ヒント：
 
 std::string hintNoMoveText() { return "ヒント： 手がありません"; }
 
+std::string hintUndoText() { return "ヒント： 手詰まりです。Undo で戻ると続けられます"; }
+
+std::string hintNoWayOutText() { return "ヒント： 手詰まりです。抜け出す手はありません"; }
+
 std::string hintTargetText() { return "ヒント： この枠と入れ替え"; }
 
 std::string hintNoTargetText() { return "ヒント： 色を入れ替えられる枠がありません"; }

@@ -26,6 +26,9 @@ std::string abilityRefusedNotice(int cost);
 std::string hintGroupText(std::size_t tiles);
 std::string hintAbilityText(const std::string& pieceName);
 std::string hintNoMoveText();
+// On a stuck board: only undo can help, or nothing can.
+std::string hintUndoText();
+std::string hintNoWayOutText();
 // During a target choice: the framed square to exchange with, or why there is none.
 std::string hintTargetText();
 std::string hintNoTargetText();

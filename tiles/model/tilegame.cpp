@@ -8,6 +8,7 @@
 #include "sizemode.h"
 #include "soundslot.h"
 #include "tilecaption.h"
+#include "undohistory.h"
 
 #include "textnum.h"
 
@@ -286,6 +287,23 @@ TileGame::HintView TileGame::hintView() const
     if (!m_running || busy())
         return view;
     view.asked = true;
+    // A colour down to one tile stays so whatever is exchanged (an exchange swaps colours, it
+    // never adds one): on a stuck board no ability is worth its price, and only taking moves
+    // back can help.
+    if (!m_choice && isStuck(m_board, m_palette)) {
+        // Undo helps when some board it leads back to is not stuck.
+        bool undoHelps = false;
+        for (const Snapshot& before : m_history.snapshots()) {
+            TileBoard earlier = m_board;
+            restore(earlier, before, m_palette);
+            if (!isStuck(earlier, m_palette)) {
+                undoHelps = true;
+                break;
+            }
+        }
+        view.text = undoHelps ? hintUndoText() : hintNoWayOutText();
+        return view;
+    }
     const Hint h = hint();
     switch (h.kind) {
     case Hint::Remove:

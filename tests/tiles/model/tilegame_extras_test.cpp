@@ -237,6 +237,33 @@ TEST_F(ExtrasGame, HintDuringAChoiceProposesATargetOrSaysThereIsNone)
     EXPECT_TRUE(game.hintView().outline.empty());
 }
 
+// A colour down to one tile stays so whatever is exchanged: on a stuck board the hint proposes
+// no paid ability, only taking moves back, or says there is no way out.
+TEST_F(ExtrasGame, OnAStuckBoardTheHintProposesUndoOrNothing)
+{
+    TileBoard& board = game.boardForTest();
+    board = test::parseBoard({"RRG", "RRG", "RRB"}, game.palette());
+    board[board.index(1, 1)].pieceType = 1;   // a queen that could still exchange
+    board[board.index(1, 1)].abilityUsed = 0;
+    game.historyForTest().reset();
+    TileGame::HintView view = game.hintView();
+    EXPECT_EQ(view.text, hintNoWayOutText());
+    EXPECT_TRUE(view.outline.empty());
+    EXPECT_EQ(view.cursor, -1);
+
+    // A step back to a board as stuck as this one does not help either.
+    game.historyForTest().push(takeSnapshot(board, game.palette(), game.score()));
+    EXPECT_EQ(game.hintView().text, hintNoWayOutText());
+
+    // One back to a board with no lone colour does.
+    TileBoard before = test::parseBoard({"RRG", "RRG", "RBB"}, game.palette());
+    game.historyForTest().reset();
+    game.historyForTest().push(takeSnapshot(before, game.palette(), game.score()));
+    view = game.hintView();
+    EXPECT_EQ(view.text, hintUndoText());
+    EXPECT_TRUE(view.outline.empty());
+}
+
 TEST_F(ExtrasGame, TheDaysDealCountsForItsDayAndEveryEndedGameIsKept)
 {
     CivilDate today{2026, 12, 31};
