@@ -39,7 +39,7 @@ QRect QtScreen::workAreaPx() const {
     // A Wayland compositor tells no program where its panels are and reports the whole screen: a
     // window sized to it runs under the desktop's bar. The height of the usual desktops' panel
     // (GNOME's top bar, Plasma's and weston's panels) is kept free.
-    if (area == s->geometry() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (area == s->geometry() && compositorPlacesWindows())
         area.setTop(area.top() + kWaylandPanelPx);
     return area;
 }
@@ -52,6 +52,10 @@ double QtScreen::tppX() const {
 double QtScreen::tppY() const {
     QScreen* s = primary();
     return s ? tppFor(s->logicalDotsPerInchY()) : kFallbackTpp;
+}
+
+bool compositorPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 std::array<long, 6> WorkArea(const Screen& s) {

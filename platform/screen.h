@@ -31,5 +31,9 @@ public:
     double tppY() const override;
 };
 
+// Windows are placed by the compositor, never by the program, and panels are not reported
+// (a Wayland session).
+bool compositorPlacesWindows();
+
 // Left, top, right, bottom, width, height of the work area in twips, each rounded.
 std::array<long, 6> WorkArea(const Screen& s);

@@ -4,7 +4,6 @@
 #include "screen.h"
 #include "twips.h"
 
-#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -25,10 +24,6 @@ int WindowPlacement::menuHeight(int widthPx) const {
     return h > 0 ? h : bar->sizeHint().height();
 }
 
-bool WindowPlacement::compositorPlaces() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 void WindowPlacement::setInnerSizeTw(double width, double height) const {
     const QSize inner = Twips(m_screen).sizePx(width, height);
     const QSize before = m_window.size();
@@ -36,7 +31,7 @@ void WindowPlacement::setInnerSizeTw(double width, double height) const {
     // Under Wayland the compositor places a window as it is shown and the window can never move
     // itself: one that grows where it stands runs off the screen (a board dealt from the bar
     // near the bottom). Shown again at its new size, it is placed whole, as any new window is.
-    if (compositorPlaces() && m_window.isVisible() &&
+    if (compositorPlacesWindows() && m_window.isVisible() &&
         (m_window.width() > before.width() || m_window.height() > before.height())) {
         // Once the command that grew it is over: a menu item's command runs while its menu is
         // still closing, and a window taken down under its own open menu leaves the menu's

@@ -16,8 +16,6 @@ public:
     // places windows (Wayland), a shown window that grows is shown anew once the command that
     // grew it is over, so the compositor places it whole.
     void setInnerSizeTw(double width, double height) const;
-    // Windows are placed by the compositor, never by the program (a Wayland session).
-    static bool compositorPlaces();
     // What the window manager's frame and the menu bar take of the window's height, in twips,
     // with the window widthPx wide. Before the window is first shown the system has not framed
     // it yet: a title bar and borders of the style's size are assumed.
