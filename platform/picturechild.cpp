@@ -1,26 +1,32 @@
-// The decoding helper: started for one picture, fed the file's bytes on standard input through an
-// unnamed memory file, its result read back through a pipe; its budget is processor time and
-// memory, the clock only a backstop.
+// The program's side of the decoding helper: starts it, hands it each picture's bytes in an
+// unnamed memory file over a socket, reads the pixels back from another, and tells its failures
+// apart; the helper's side (decodeserver.cpp) decodes each picture in a process of its own.
 #include "picturechild.h"
 
+#include "decodewire.h"
 #include "modules.h"
-#include "qtpictures.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMetaObject>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QtGlobal>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <string>
+#include <deque>
+#include <memory>
+#include <set>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,106 +35,10 @@ extern char** environ;
 namespace picturechild {
 namespace {
 
-constexpr std::array<char, 4> kMagic{'M', 'V', 'P', '1'};
-// After the magic: width, height, own width, own height, the image's format.
-constexpr int kHeaderInts = 5;
-
-bool acceptedFormat(int f) {
-    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
-}
-
-bool sensible(int w, int h) {
-    return w > 0 && h > 0 && w <= QtPictureLoader::kMaxSide && h <= QtPictureLoader::kMaxSide &&
-           qint64(w) * h <= QtPictureLoader::kMaxPixels;
-}
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    void reset() {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
 using Clock = std::chrono::steady_clock;
 
-// Fills size bytes at into from fd before the deadline; false on an early end, an error or time out.
-bool readBefore(int fd, char* into, std::size_t size, Clock::time_point deadline) {
-    while (size > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) return false;
-        pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
-        const ssize_t n = ::read(fd, into, size);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) return false;
-        into += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
-
-// True when fd ends before the deadline with nothing more on it.
-bool endsBefore(int fd, Clock::time_point deadline) {
-    char extra = 0;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd p{fd, POLLIN, 0};
-    for (;;) {
-        const int ready = ::poll(&p, 1, static_cast<int>(std::max<qint64>(left, 0)));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
-        const ssize_t n = ::read(fd, &extra, 1);
-        if (n < 0 && errno == EINTR) continue;
-        return n == 0;
-    }
-}
-
-// What came of reading the answer: all of it; an answer that was not asked for; the helper's end
-// of the pipe closed early; the clock run out.
-enum class Read { Done, Refused, Ended, Late };
-
-// The helper's answer: a header, checked against what was asked before any pixel is taken in,
-// then exactly the pixels it announced.
-Read readResult(int fd, Clock::time_point deadline, QSize box, std::optional<Result>& out) {
-    std::array<char, kMagic.size() + kHeaderInts * sizeof(qint32)> header{};
-    const auto late = [&] { return Clock::now() >= deadline ? Read::Late : Read::Ended; };
-    if (!readBefore(fd, header.data(), header.size(), deadline)) return late();
-    if (std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0) return Read::Refused;
-    std::array<qint32, kHeaderInts> v{};
-    std::memcpy(v.data(), header.data() + kMagic.size(), sizeof v);
-    const auto [w, h, ownW, ownH, format] = v;
-    if (!sensible(w, h) || !sensible(ownW, ownH) || !acceptedFormat(format)) return Read::Refused;
-    // Within the box asked for, and never larger than the picture itself.
-    if (w > ownW || h > ownH || (!box.isEmpty() && (w > box.width() || h > box.height()))) return Read::Refused;
-    QImage image(w, h, static_cast<QImage::Format>(format));
-    if (image.isNull() || image.bytesPerLine() != qsizetype(w) * 4) return Read::Refused;
-    if (!readBefore(fd, reinterpret_cast<char*>(image.bits()), std::size_t(image.sizeInBytes()), deadline))
-        return late();
-    if (!endsBefore(fd, deadline)) return late();
-    out = Result{std::move(image), QSize(ownW, ownH)};
-    return Read::Done;
-}
+// A request the helper has only just begun is let finish when nobody waits for it any more.
+constexpr int kLetFinishMillis = 50;
 
 QString& helperForTests() {
     static QString path;
@@ -144,146 +54,352 @@ QString helperPath() {
     return {};
 }
 
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& o) noexcept : m_fd(o.release()) {}
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            reset();
+            m_fd = o.release();
+        }
+        return *this;
+    }
+    int get() const { return m_fd; }
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+    void reset() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd;
+};
+
+struct Request {
+    quint64 ticket = 0;
+    QByteArray bytes;
+    QSize box;
+    bool keepAspect = false;
+    Done done;
+};
+
+// The helper process, its socket, and the requests waiting for it; one is served at a time.
+class Service {
+public:
+    ~Service() { stop(false); }
+
+    quint64 submit(QByteArray bytes, QSize box, bool keepAspect, Done done) {
+        const quint64 ticket = ++m_lastTicket;
+        m_queue.push_back(Request{ticket, std::move(bytes), box, keepAspect, std::move(done)});
+        pump();
+        return ticket;
+    }
+
+    void cancel(quint64 ticket) {
+        for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+            if (it->ticket == ticket) {
+                m_queue.erase(it);
+                return;
+            }
+        if (!m_current || m_current->ticket != ticket) return;
+        m_current->done = nullptr;
+        if (Clock::now() - m_sentAt > std::chrono::milliseconds(kLetFinishMillis)) {
+            // The picture is costing its time: end it with the helper, which is started again.
+            m_current.reset();
+            stop(true);
+            deferPump();
+        }
+    }
+
+    bool busy() const { return m_current.has_value() || !m_queue.empty(); }
+
+    // Serves requests until ticket is answered, the caller waiting.
+    void waitFor(quint64 ticket) {
+        while (isPending(ticket)) {
+            if (!m_current) {
+                pump();
+                continue;
+            }
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(m_sentAt + backstop() - Clock::now()).count();
+            pollfd p{m_socket.get(), POLLIN, 0};
+            const int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left)) : 0;
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready == 0) {
+                giveUp(Failure::Machine);
+                continue;
+            }
+            readAnswer();
+        }
+    }
+
+    void warmUp() {
+        if (!running()) start();
+    }
+
+    void useHelper(const QString& path) {
+        stop(true);
+        helperForTests() = path;
+    }
+
+    qint64 pid() const { return m_pid; }
+
+private:
+    static std::chrono::milliseconds backstop() { return std::chrono::milliseconds(kBackstopMillis); }
+
+    bool running() const { return m_pid > 0; }
+
+    bool isPending(quint64 ticket) const {
+        if (m_current && m_current->ticket == ticket) return true;
+        for (const Request& r : m_queue)
+            if (r.ticket == ticket) return true;
+        return false;
+    }
+
+    bool start() {
+        const QString program = helperPath();
+        if (program.isEmpty()) {
+            if (!m_warnedMissing)
+                qWarning("mavrin: the picture decoder %s is missing; pictures from files are not shown", kProgram);
+            m_warnedMissing = true;
+            return false;
+        }
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return false;
+        Fd ours(pair[0]);
+        Fd theirs(pair[1]);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, theirs.get(), STDIN_FILENO);
+        const QByteArray path = QFile::encodeName(program);
+        char* argv[] = {const_cast<char*>(path.constData()), nullptr};
+        pid_t pid = -1;
+        const int spawned = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return false;
+        m_pid = pid;
+        m_socket = std::move(ours);
+        if (QCoreApplication::instance()) {
+            m_notifier = std::make_unique<QSocketNotifier>(m_socket.get(), QSocketNotifier::Read);
+            QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readAnswer(); });
+            m_backstop = std::make_unique<QTimer>();
+            m_backstop->setSingleShot(true);
+            QObject::connect(m_backstop.get(), &QTimer::timeout, [this] { giveUp(Failure::Machine); });
+        }
+        return true;
+    }
+
+    // Ends the helper (at once when kill, else by closing its socket) and waits for it.
+    void stop(bool kill) {
+        m_notifier.reset();
+        m_backstop.reset();
+        m_socket.reset();
+        if (m_pid > 0) {
+            if (kill) ::kill(m_pid, SIGKILL);
+            int status = 0;
+            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+        m_pid = 0;
+    }
+
+    // Sends the next request when none is being served.
+    void pump() {
+        while (!m_current && !m_queue.empty()) {
+            Request r = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (!running() && !start()) {
+                finish(std::move(r), Outcome{std::nullopt, Failure::Machine, 0});
+                continue;
+            }
+            Fd input(::memfd_create("mavrin-picture", MFD_CLOEXEC));
+            Fd output(::memfd_create("mavrin-pixels", MFD_CLOEXEC));
+            if (input.get() < 0 || output.get() < 0 || !wire::writeAll(input.get(), r.bytes.constData(), std::size_t(r.bytes.size()))) {
+                finish(std::move(r), Outcome{std::nullopt, Failure::Machine, 0});
+                continue;
+            }
+            wire::Request q;
+            q.ticket = r.ticket;
+            q.boxW = r.box.isEmpty() ? 0 : r.box.width();
+            q.boxH = r.box.isEmpty() ? 0 : r.box.height();
+            q.keepAspect = r.keepAspect ? 1 : 0;
+            if (!wire::sendRequest(m_socket.get(), q, input.get(), output.get())) {
+                // The helper has gone: started again for this request.
+                stop(true);
+                m_queue.push_front(std::move(r));
+                if (++m_restartsInARow > 2) {
+                    m_restartsInARow = 0;
+                    Request lost = std::move(m_queue.front());
+                    m_queue.pop_front();
+                    finish(std::move(lost), Outcome{std::nullopt, Failure::Machine, 0});
+                }
+                continue;
+            }
+            m_restartsInARow = 0;
+            r.bytes = QByteArray();   // the helper has its own copy now
+            m_output = std::move(output);
+            m_current = std::move(r);
+            m_sentAt = Clock::now();
+            if (m_backstop) m_backstop->start(backstop());
+        }
+    }
+
+    void deferPump() {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [this] { pump(); }, Qt::QueuedConnection);
+    }
+
+    void readAnswer() {
+        if (!m_current) {
+            // Nothing asked: an answer to a cancelled request is read and dropped.
+            wire::Answer a;
+            if (wire::receiveAnswer(m_socket.get(), a) == wire::Received::Gone) stop(true);
+            return;
+        }
+        wire::Answer a;
+        const wire::Received got = wire::receiveAnswer(m_socket.get(), a);
+        if (got == wire::Received::Nothing) return;
+        if (got != wire::Received::Whole || a.ticket != m_current->ticket) {
+            // The helper went (killed from outside, or out of memory itself) or spoke out of turn.
+            giveUp(Failure::Machine);
+            return;
+        }
+        Outcome out;
+        out.cpuMillis = int(a.cpuMillis);
+        switch (a.kind) {
+        case wire::Kind::Picture: {
+            std::optional<Result> result;
+            if (readReply(m_output.get(), m_current->box, result) == Read::Done) {
+                out.result = std::move(result);
+            } else {
+                out.failure = Failure::Content;
+            }
+            break;
+        }
+        case wire::Kind::Content: out.failure = Failure::Content; break;
+        case wire::Kind::Cost: out.failure = Failure::Cost; break;
+        default: out.failure = Failure::Machine; break;
+        }
+        m_output.reset();
+        if (m_backstop) m_backstop->stop();
+        Request r = std::move(*m_current);
+        m_current.reset();
+        finish(std::move(r), std::move(out));
+        deferPump();
+        if (!QCoreApplication::instance()) pump();
+    }
+
+    // The request being served gets nothing back; the helper is ended and started again.
+    void giveUp(Failure why) {
+        stop(true);
+        m_output.reset();
+        if (!m_current) return;
+        Request r = std::move(*m_current);
+        m_current.reset();
+        finish(std::move(r), Outcome{std::nullopt, why, 0});
+        deferPump();
+    }
+
+    void finish(Request r, Outcome out) {
+        if (r.done) r.done(std::move(out));
+    }
+
+    pid_t m_pid = 0;
+    Fd m_socket;
+    Fd m_output;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::unique_ptr<QTimer> m_backstop;
+    std::deque<Request> m_queue;
+    std::optional<Request> m_current;
+    Clock::time_point m_sentAt;
+    quint64 m_lastTicket = 0;
+    int m_restartsInARow = 0;
+    bool m_warnedMissing = false;
+};
+
+Service& service() {
+    static Service s;
+    return s;
+}
+
 }  // namespace
 
-void useHelperForTests(const QString& path) { helperForTests() = path; }
+Read readReply(int fd, QSize box, std::optional<Result>& out) {
+    wire::PixelHeader h;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !wire::readHeader(fd, h)) return Read::Refused;
+    if (!wire::sensible(h.width, h.height) || !wire::sensible(h.ownWidth, h.ownHeight) ||
+        !wire::acceptedFormat(h.format))
+        return Read::Refused;
+    // Within the box asked for, and never larger than the picture itself.
+    if (h.width > h.ownWidth || h.height > h.ownHeight ||
+        (!box.isEmpty() && (h.width > box.width() || h.height > box.height())))
+        return Read::Refused;
+    // Exactly the pixels announced, no more and no fewer.
+    const qint64 pixels = qint64(h.width) * h.height * 4;
+    if (qint64(st.st_size) != qint64(sizeof(wire::PixelHeader)) + pixels) return Read::Refused;
+    QImage image(h.width, h.height, static_cast<QImage::Format>(h.format));
+    if (image.isNull() || image.bytesPerLine() != qsizetype(h.width) * 4) return Read::Refused;
+    if (!wire::readAt(fd, reinterpret_cast<char*>(image.bits()), std::size_t(pixels), sizeof(wire::PixelHeader)))
+        return Read::Refused;
+    out = Result{std::move(image), QSize(h.ownWidth, h.ownHeight)};
+    return Read::Done;
+}
 
 Outcome decode(const QByteArray& bytes, QSize box, bool keepAspect) {
-    const QString program = helperPath();
-    if (program.isEmpty()) {
-        qWarning("mavrin: the picture decoder %s is missing; large pictures are not shown", kProgram);
-        return {std::nullopt, Failure::Machine};
-    }
-    Fd input(::memfd_create("mavrin-picture", MFD_CLOEXEC));
-    if (input.get() < 0 || !writeAll(input.get(), bytes.constData(), std::size_t(bytes.size())) ||
-        ::lseek(input.get(), 0, SEEK_SET) != 0)
-        return {std::nullopt, Failure::Machine};
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {std::nullopt, Failure::Machine};
-    Fd output(pipeFds[0]);
-    Fd childEnd(pipeFds[1]);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, childEnd.get(), STDOUT_FILENO);
-    const QByteArray path = QFile::encodeName(program);
-    const std::string w = std::to_string(box.isEmpty() ? 0 : box.width());
-    const std::string h = std::to_string(box.isEmpty() ? 0 : box.height());
-    const char* keep = keepAspect ? "1" : "0";
-    char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(w.c_str()), const_cast<char*>(h.c_str()),
-                    const_cast<char*>(keep), nullptr};
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kBackstopMillis);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    input.reset();
-    childEnd.reset();
-    if (spawned != 0) return {std::nullopt, Failure::Machine};
-
-    std::optional<Result> result;
-    const Read read = readResult(output.get(), deadline, box, result);
-    output.reset();
-    int status = 0;
-    const auto reap = [&](int flags) {
-        pid_t r;
-        while ((r = ::waitpid(pid, &status, flags)) < 0 && errno == EINTR) {
-        }
-        return r == pid;
-    };
-    // Whether the helper ended by itself: one that closed the pipe is on its way out, and is
-    // given until the backstop to finish going.
-    bool endedAlone = read != Read::Done && reap(WNOHANG);
-    while (!endedAlone && read == Read::Ended && Clock::now() < deadline) {
-        ::usleep(1000);
-        endedAlone = reap(WNOHANG);
-    }
-    if (!endedAlone) {
-        if (read != Read::Done) ::kill(pid, SIGKILL);
-        reap(0);
-    }
-    if (read == Read::Done) {
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {std::move(result), Failure::None};
-        return {std::nullopt, Failure::Content};
-    }
-    // Stopped by the clock: the helper got no time to work, whatever the picture.
-    if (read == Read::Late || (read == Read::Ended && !endedAlone)) return {std::nullopt, Failure::Machine};
-    // Still running, but answered what was not asked.
-    if (!endedAlone) return {std::nullopt, Failure::Content};
-    // Ended by its own limits (SIGXCPU at the soft one, SIGKILL at the hard one) or fallen over
-    // under its memory limit: the picture costs more than the helper is given.
-    if (WIFSIGNALED(status)) return {std::nullopt, Failure::Cost};
-    // Refused by the decoder (1), or an answer cut short by a helper that then ended well (0);
-    // any other status is a helper that could not run (126, 127) or was used wrongly (2).
-    const bool decoderSaidNo = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
-    return {std::nullopt, decoderSaidNo ? Failure::Content : Failure::Machine};
+    Outcome result{std::nullopt, Failure::Machine, 0};
+    const quint64 ticket = service().submit(bytes, box, keepAspect, [&result](Outcome o) { result = std::move(o); });
+    service().waitFor(ticket);
+    return result;
 }
 
 namespace {
 
-#if !defined(__SANITIZE_ADDRESS__)
-qint64 addressSpaceNow() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return -1;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    bool ok = false;
-    const qint64 pages = fields.isEmpty() ? 0 : fields.first().toLongLong(&ok);
-    return ok ? pages * ::sysconf(_SC_PAGESIZE) : -1;
-}
-#endif
-
-void limitSelf() {
-    // The budget: processor time (SIGXCPU at the soft limit, SIGKILL a second later).
-    const rlimit cpu{rlim_t(kCpuSeconds), rlim_t(kCpuSeconds + 1)};
-    ::setrlimit(RLIMIT_CPU, &cpu);
-    // A helper that falls over leaves no core file behind, in the current folder or anywhere.
-    const rlimit core{0, 0};
-    ::setrlimit(RLIMIT_CORE, &core);
-#if !defined(__SANITIZE_ADDRESS__)
-    // The address sanitizer reserves terabytes of address space up front, so this bound is only
-    // set in an ordinary build.
-    const qint64 now = addressSpaceNow();
-    if (now > 0) {
-        const rlim_t limit = rlim_t(now + kMemoryBytes);
-        const rlimit as{limit, limit};
-        ::setrlimit(RLIMIT_AS, &as);
-    }
-#endif
+// The asynchronous requests whose answer is still wanted: a cancel after the answer was posted
+// to the loop, but before the loop delivered it, still keeps it from its caller.
+std::set<quint64>& wanted() {
+    static std::set<quint64> tickets;
+    return tickets;
 }
 
 }  // namespace
 
-int serve(int argc, char** argv, DecodeHere decodeHere) {
-    if (argc != 4) return 2;
-    const int boxW = std::atoi(argv[1]);
-    const int boxH = std::atoi(argv[2]);
-    const bool keepAspect = std::strcmp(argv[3], "1") == 0;
-    if (boxW < 0 || boxH < 0) return 2;
-    ::signal(SIGPIPE, SIG_DFL);
-    limitSelf();
-
-    QFile in;
-    if (!in.open(STDIN_FILENO, QIODevice::ReadOnly)) return 1;
-    const QByteArray bytes = in.read(QtPictureLoader::kMaxFileBytes + 1);
-    if (bytes.size() > QtPictureLoader::kMaxFileBytes) return 1;
-
-    std::optional<Result> r = decodeHere(bytes, QSize(boxW, boxH), keepAspect);
-    if (!r || !sensible(r->image.width(), r->image.height()) || !sensible(r->own.width(), r->own.height()))
-        return 1;
-    QImage image = std::move(r->image);
-    if (!acceptedFormat(image.format())) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return 1;
-
-    std::array<char, kMagic.size() + kHeaderInts * sizeof(qint32)> header{};
-    std::memcpy(header.data(), kMagic.data(), kMagic.size());
-    const std::array<qint32, kHeaderInts> v{image.width(), image.height(), r->own.width(), r->own.height(),
-                                            static_cast<qint32>(image.format())};
-    std::memcpy(header.data() + kMagic.size(), v.data(), sizeof v);
-    if (!writeAll(STDOUT_FILENO, header.data(), header.size())) return 1;
-    for (int y = 0; y < image.height(); ++y)
-        if (!writeAll(STDOUT_FILENO, reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4))
-            return 1;
-    return 0;
+quint64 submit(const QByteArray& bytes, QSize box, bool keepAspect, Done done) {
+    // done is never called from within submit: an answer ready at once waits for the loop.
+    auto shared = std::make_shared<Done>(std::move(done));
+    auto ticket = std::make_shared<quint64>(0);
+    *ticket = service().submit(bytes, box, keepAspect, [shared, ticket](Outcome o) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        QMetaObject::invokeMethod(
+            app,
+            [shared, t = *ticket, o = std::move(o)]() mutable {
+                if (wanted().erase(t) == 0) return;
+                (*shared)(std::move(o));
+            },
+            Qt::QueuedConnection);
+    });
+    wanted().insert(*ticket);
+    return *ticket;
 }
+
+void cancel(quint64 ticket) {
+    wanted().erase(ticket);
+    service().cancel(ticket);
+}
+
+bool busy() { return service().busy(); }
+
+void warmUp() { service().warmUp(); }
+
+void useHelperForTests(const QString& path) { service().useHelper(path); }
+
+qint64 helperPid() { return service().pid(); }
 
 }  // namespace picturechild

@@ -1,5 +1,6 @@
-// The decoding helper: a small program that decodes one picture under limits of time and
-// memory of its own, so that no picture file can stall the program or swell its memory.
+// The decoding helper: one process, started on first need and kept while the program runs, that
+// decodes the pictures the player's files name, each under limits of work and memory of its own
+// and in a sandbox; no picture file can stall the program, swell its memory or reach outside.
 #pragma once
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace picturechild {
@@ -14,9 +16,9 @@ namespace picturechild {
 // The helper's file name; it is looked for where the program's modules are.
 inline constexpr const char* kProgram = "mavrin-decode";
 
-// The helper's budget is work, not time on the clock: the processor time it may use for one
-// picture, start-up included, and the memory it may take for the decoding beyond what it holds
-// once started. A busy machine slows the helper down but never makes a picture too costly.
+// The budget of one picture is work, not time on the clock: the processor time it may use and
+// the memory it may take beyond what the helper holds once started. A busy machine slows the
+// helper down but never makes a picture too costly.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr int kCpuSeconds = 10;   // our own code runs several times slower under the sanitizers
 #else
@@ -31,30 +33,54 @@ struct Result {
     QSize own;   // the size the file itself gives
 };
 
-// Why a picture did not come back: its content (the decoder refused it, or the helper answered
-// what was not asked), its cost (the helper ran out of its processor time or memory), or this
-// machine (no helper to start, or one that got no time to run): only the first two are the
-// file's fault.
+// Why a picture did not come back: its content (the decoder refused it, it asked for what a
+// picture may not, or the helper answered what was not asked), its cost (the helper ran out of
+// processor time or memory for it), or this machine (no helper to start, or one that got no time
+// to run): only the first two are the file's fault.
 enum class Failure { None, Content, Cost, Machine };
 
 struct Outcome {
     std::optional<Result> result;
     Failure failure = Failure::None;
+    int cpuMillis = 0;   // the processor time the picture took in the helper
 };
 
-// The picture in bytes brought within box (keeping its shape when keepAspect; an empty box
-// keeps its own size), decoded by the helper. On any failure the helper is killed and nothing of
-// its work stays. The size the helper announces is checked against what was asked before any
-// pixel is read.
+// The picture in bytes brought within box (keeping its shape when keepAspect; an empty box keeps
+// its own size), decoded by the helper while the caller waits. The size the helper announces is
+// checked against what was asked before any pixel is read.
 Outcome decode(const QByteArray& bytes, QSize box, bool keepAspect);
 
-// The helper started, in place of the one beside the program (a test's stand-in); an empty path
-// goes back to that one.
-void useHelperForTests(const QString& path);
+// The same while the event loop runs: done is called from the loop with the outcome, never from
+// within submit. Requests are served one at a time, in order. Returns a ticket for cancel.
+using Done = std::function<void(Outcome)>;
+quint64 submit(const QByteArray& bytes, QSize box, bool keepAspect, Done done);
+// Forgets a request: its done is never called. One the helper is working on is let finish when it
+// has only just begun, and ended with the helper otherwise, so a costly picture nobody waits for
+// does not hold up the next.
+void cancel(quint64 ticket);
+// Whether requests are waiting or being served.
+bool busy();
 
-// The helper's side: reads the picture from standard input, writes the result to standard
-// output. decodeHere is the decoding itself; the return value is the helper's exit code.
+// Starts the helper now, so that the first picture does not wait for it (start-up, once the
+// first window is up).
+void warmUp();
+
+// The helper started, in place of the one beside the program (a test's stand-in); an empty path
+// goes back to that one. The running helper is ended.
+void useHelperForTests(const QString& path);
+// The helper's process id, or 0 when none runs (a test's look).
+qint64 helperPid();
+
+// The helper's side: loads what decoding needs (warm is run once on sample pictures of every
+// format), locks itself down and serves requests from the program until it goes. decodeHere is
+// the decoding itself; the return value is the helper's exit code.
 using DecodeHere = std::optional<Result> (*)(const QByteArray& bytes, QSize box, bool keepAspect);
-int serve(int argc, char** argv, DecodeHere decodeHere);
+int serve(int argc, char** argv, DecodeHere decodeHere, void (*warm)());
+
+// The reply's header as the program reads it from the helper's output: exposed so that it can be
+// fuzzed. Fills out when the reply is whole and what was asked (within box, and never larger
+// than the picture itself).
+enum class Read { Done, Refused };
+Read readReply(int fd, QSize box, std::optional<Result>& out);
 
 }  // namespace picturechild

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class PictureLoader {
@@ -40,6 +41,17 @@ public:
 
     virtual void beginBatch(qint64 budgetBytes) { (void)budgetBytes; }
     virtual void endBatch() {}
+
+    // The same loads while the event loop runs, so that no window waits for a picture: done is
+    // called from the loop (never from within request) with the picture brought within box
+    // (keeping its shape when keepAspect, as loadFitted; else each side cut as load) and its own
+    // size, or nothing. A kept picture comes at the next turn of the loop. A request made while
+    // a batch is open is charged to it; one the batch can no longer afford gets nothing.
+    using Ticket = quint64;
+    using Arrived = std::function<void(std::optional<Fitted>)>;
+    virtual Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done);
+    // done is never called for this request; a picture being decoded for nobody else is dropped.
+    virtual void cancel(Ticket ticket) { (void)ticket; }
 
     // One picture at the largest size a loader accepts, or many of an ordinary size.
     static constexpr qint64 kBatchBudgetBytes = 256LL * 1024 * 1024;

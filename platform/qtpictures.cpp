@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMetaObject>
 
 #include <algorithm>
 #include <functional>
@@ -245,17 +246,6 @@ Outcome readMetafile(const QByteArray& bytes, const Want& want, const Admit& adm
     return {wmfrender::render(bytes, target), *own};
 }
 
-// The size a picture's header gives, read without decoding it; an empty size when the reader
-// can't tell.
-QSize headerSize(const QByteArray& bytes, const char* format) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly)) return {};
-    QImageReader reader(&buffer, format);
-    reader.setDecideFormatFromContent(false);
-    return reader.size();
-}
-
 const char* readerFormat(Kind kind) {
     switch (kind) {
     case Kind::Bmp: return "bmp";
@@ -271,13 +261,7 @@ const char* readerFormat(Kind kind) {
     return nullptr;
 }
 
-// The decoding work of a picture up to this many pixels (and its memory, at four bytes each)
-// is small enough to do here; a larger one, and any SVG (whose drawing cost no header tells),
-// goes to the decoding helper, which works within a time and memory limit of its own.
-constexpr qint64 kHerePixels = 4LL * 1024 * 1024;
-
-Outcome decodeInHelper(const QByteArray& bytes, const Want& want) {
-    picturechild::Outcome out = picturechild::decode(bytes, want.box, want.keepAspect);
+Outcome fromHelper(picturechild::Outcome out, const Want& want) {
     if (out.failure == picturechild::Failure::Machine) return {std::nullopt, QSize(), false, true};
     std::optional<picturechild::Result>& r = out.result;
     if (!r || !withinLimits(r->image.size()) || !withinLimits(r->own)) return {};
@@ -287,57 +271,51 @@ Outcome decodeInHelper(const QByteArray& bytes, const Want& want) {
     return {std::move(r->image), r->own};
 }
 
-enum class Where { HereOrHelper, HereOnly };
-
-Outcome decode(const QByteArray& bytes, const Want& want, const Admit& admit, Where where) {
-    if (bytes.size() > QtPictureLoader::kMaxFileBytes) return {};
+// Our own first look at the bytes, in the program: a file no decoder may see is refused here;
+// otherwise the bytes the decoder is to get (a PNG's pixel chunks only).
+std::optional<QByteArray> firstFilter(const QByteArray& bytes) {
+    if (bytes.size() > QtPictureLoader::kMaxFileBytes) return std::nullopt;
     const Kind kind = sniff(bytes);
-    // Metafiles are drawn in a child process of their own already.
-    if (kind == Kind::Wmf) return readMetafile(bytes, want, admit);
-    if (kind == Kind::Unknown) return {};
-
+    if (kind == Kind::Unknown) return std::nullopt;
     // Only the chunks the pixels need reach the PNG decoder, and none that claims more than the file.
-    std::optional<QByteArray> pngPixels;
-    if (kind == Kind::Png) {
-        pngPixels = pictureguard::pngPixelsOnly(bytes);
-        if (!pngPixels) return {};
-    }
-    const QByteArray& input = pngPixels ? *pngPixels : bytes;
+    if (kind == Kind::Png) return pictureguard::pngPixelsOnly(bytes);
     // An SVG that names a file outside itself is refused: the reader would open that file itself.
-    if (kind == Kind::Svg && pictureguard::svgReachesOutside(bytes)) return {};
+    if (kind == Kind::Svg && pictureguard::svgReachesOutside(bytes)) return std::nullopt;
+    return bytes;
+}
 
-    if (where == Where::HereOrHelper) {
-        if (kind == Kind::Svg) {
-            Outcome d = decodeInHelper(input, want);
-            if (d.image && !admit(d.image->sizeInBytes())) return {std::nullopt, d.own, true};
-            return d;
-        }
-        const QSize own = headerSize(input, readerFormat(kind));
-        if (!withinLimits(own)) return {};
-        if (static_cast<qint64>(own.width()) * own.height() > kHerePixels) {
-            if (!admit(pixelBytes(own))) return {std::nullopt, own, true};
-            return decodeInHelper(input, want);
-        }
-    }
-
-    switch (kind) {
-    case Kind::Ico: return fitted(readIcon(input, admit), want);
-    case Kind::Cur: return fitted(readCursor(input, admit), want);
-    default: return fitted(readWithQt(input, readerFormat(kind), want, admit), want);
+// The decoding itself, in whatever process runs it.
+Outcome decodeHere(const QByteArray& bytes, const Want& want) {
+    const std::optional<QByteArray> input = firstFilter(bytes);
+    if (!input) return {};
+    const Admit any = [](qint64) { return true; };
+    switch (sniff(*input)) {
+    case Kind::Wmf: return readMetafile(*input, want, any);
+    case Kind::Ico: return fitted(readIcon(*input, any), want);
+    case Kind::Cur: return fitted(readCursor(*input, any), want);
+    case Kind::Unknown: return {};
+    default: return fitted(readWithQt(*input, readerFormat(sniff(*input)), want, any), want);
     }
 }
 
 }  // namespace
 
 std::optional<QImage> QtPictureLoader::loadBytes(const QByteArray& bytes, QSize maxSize) {
-    return decode(bytes, {maxSize}, [](qint64) { return true; }, Where::HereOrHelper).image;
+    const std::optional<QByteArray> input = firstFilter(bytes);
+    if (!input) return std::nullopt;
+    return fromHelper(picturechild::decode(*input, maxSize, false), {maxSize}).image;
 }
 
 std::optional<QtPictureLoader::Decoded> QtPictureLoader::decodeHere(const QByteArray& bytes, QSize box,
                                                                     bool keepAspect) {
-    Outcome d = decode(bytes, {box, keepAspect}, [](qint64) { return true; }, Where::HereOnly);
+    Outcome d = ::decodeHere(bytes, {box, keepAspect});
     if (!d.image) return std::nullopt;
     return Decoded{std::move(*d.image), d.own};
+}
+
+QtPictureLoader::~QtPictureLoader() {
+    for (const auto& [ticket, w] : m_waiting)
+        if (w.helperTicket) picturechild::cancel(w.helperTicket);
 }
 
 std::optional<QImage> QtPictureLoader::load(const QString& path, QSize maxSize) {
@@ -352,18 +330,20 @@ std::optional<PictureLoader::Fitted> QtPictureLoader::loadFitted(const QString& 
     return Fitted{*e->image, e->own};
 }
 
-const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QSize maxSize, bool keepAspect) {
-    m_lastNotTheFile = false;
-    if (path.isEmpty()) return nullptr;
+std::optional<QtPictureLoader::Entry> QtPictureLoader::keyFor(const QString& path, QSize maxSize, bool keepAspect) {
+    if (path.isEmpty()) return std::nullopt;
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxFileBytes) return nullptr;
-
+    if (!info.isFile() || info.size() > kMaxFileBytes) return std::nullopt;
     Entry key;
     key.path = info.absoluteFilePath();
     key.fileSize = info.size();
     key.modified = info.lastModified().toMSecsSinceEpoch();
     key.maxSize = maxSize.isEmpty() ? QSize() : maxSize;
     key.keepAspect = keepAspect && !key.maxSize.isEmpty();
+    return key;
+}
+
+const QtPictureLoader::Entry* QtPictureLoader::find(const Entry& key) {
     for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
         if (it->path != key.path || it->maxSize != key.maxSize || it->keepAspect != key.keepAspect) continue;
         if (it->fileSize == key.fileSize && it->modified == key.modified) {
@@ -376,32 +356,39 @@ const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QS
         m_cache.erase(it);
         break;
     }
+    return nullptr;
+}
 
-    // Checked again once open: the name may have been given to a FIFO or a device since.
-    const std::optional<QByteArray> read = readRegularFile(path, kMaxFileBytes);
-    if (!read || read->size() > kMaxFileBytes) return nullptr;
-    ++m_counters.decodes;
-    Outcome d = decode(*read, {key.maxSize, key.keepAspect},
-                         [this](qint64 cost) {
-                             if (!m_budgetLeft) return true;
-                             if (cost > *m_budgetLeft) return false;
-                             *m_budgetLeft -= cost;
-                             return true;
-                         },
-                         Where::HereOrHelper);
-    if (d.overBudget) {
-        // Not kept: the next batch may well afford it.
-        ++m_counters.overBudget;
-        return nullptr;
-    }
-    // Not kept either: the same file may well load once the machine can run the helper.
+bool QtPictureLoader::spent(const std::shared_ptr<BatchBudget>& batch) {
+    return batch && (batch->cpuMillisLeft <= 0 || batch->bytesLeft <= 0);
+}
+
+const QtPictureLoader::Entry* QtPictureLoader::settle(Entry key, picturechild::Outcome out, bool metafile,
+                                                      const std::shared_ptr<BatchBudget>& batch) {
+    if (batch) batch->cpuMillisLeft -= out.cpuMillis;
+    Outcome d = fromHelper(std::move(out), {key.maxSize, key.keepAspect});
+    // Not kept: the same file may well load once the machine can run the helper.
     if (d.notTheFile) {
         m_lastNotTheFile = true;
         return nullptr;
     }
+    if (d.image && batch) {
+        // A reader walks every pixel of the file, however small the result; a metafile is drawn
+        // straight at the size asked for.
+        const qint64 cost = metafile ? pixelBytes(d.image->size()) : pixelBytes(d.own);
+        if (cost > batch->bytesLeft) {
+            // Not kept either: the next batch may well afford it.
+            ++m_counters.overBudget;
+            return nullptr;
+        }
+        batch->bytesLeft -= cost;
+    }
+    return store(std::move(key), std::move(d.image), d.own);
+}
 
-    key.image = std::move(d.image);
-    key.own = d.own;
+const QtPictureLoader::Entry* QtPictureLoader::store(Entry key, std::optional<QImage> image, QSize own) {
+    key.image = std::move(image);
+    key.own = own;
     key.bytes = key.image ? key.image->sizeInBytes() : 0;
     if (key.bytes > kCacheBytes) {
         m_uncached = std::move(key);
@@ -417,9 +404,118 @@ const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QS
     return &m_cache.front();
 }
 
-void QtPictureLoader::beginBatch(qint64 budgetBytes) { m_budgetLeft = std::max<qint64>(budgetBytes, 0); }
+const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QSize maxSize, bool keepAspect) {
+    m_lastNotTheFile = false;
+    std::optional<Entry> key = keyFor(path, maxSize, keepAspect);
+    if (!key) return nullptr;
+    if (const Entry* e = find(*key)) return e;
 
-void QtPictureLoader::endBatch() { m_budgetLeft.reset(); }
+    // Checked again once open: the name may have been given to a FIFO or a device since.
+    const std::optional<QByteArray> read = readRegularFile(path, kMaxFileBytes);
+    if (!read || read->size() > kMaxFileBytes) return nullptr;
+    ++m_counters.decodes;
+    if (spent(m_batch)) {
+        ++m_counters.overBudget;
+        return nullptr;
+    }
+    const std::optional<QByteArray> input = firstFilter(*read);
+    if (!input) return store(std::move(*key), std::nullopt, QSize());
+    picturechild::Outcome out = picturechild::decode(*input, key->maxSize, key->keepAspect);
+    return settle(std::move(*key), std::move(out), wmfrender::isPlaceable(*input), m_batch);
+}
+
+PictureLoader::Ticket QtPictureLoader::request(const QString& path, QSize box, bool keepAspect, Arrived done) {
+    const Ticket ticket = ++m_lastTicket;
+    m_waiting[ticket] = Waiting{std::move(done), 0, m_batch};
+    std::optional<Entry> key = keyFor(path, box, keepAspect);
+    if (!key) {
+        answerLater(ticket, nullptr);
+        return ticket;
+    }
+    if (const Entry* e = find(*key)) {
+        answerLater(ticket, e);
+        return ticket;
+    }
+    const std::optional<QByteArray> read = readRegularFile(path, kMaxFileBytes);
+    if (!read || read->size() > kMaxFileBytes) {
+        answerLater(ticket, nullptr);
+        return ticket;
+    }
+    ++m_counters.decodes;
+    if (spent(m_batch)) {
+        ++m_counters.overBudget;
+        answerLater(ticket, nullptr);
+        return ticket;
+    }
+    const std::optional<QByteArray> input = firstFilter(*read);
+    if (!input) {
+        answerLater(ticket, store(std::move(*key), std::nullopt, QSize()));
+        return ticket;
+    }
+    const bool metafile = wmfrender::isPlaceable(*input);
+    m_waiting[ticket].helperTicket = picturechild::submit(
+        *input, key->maxSize, key->keepAspect, [this, ticket, metafile, key = std::move(*key)](picturechild::Outcome out) mutable {
+            auto it = m_waiting.find(ticket);
+            if (it == m_waiting.end()) return;
+            const std::shared_ptr<BatchBudget> batch = it->second.batch;
+            m_lastNotTheFile = false;
+            const Entry* e = settle(std::move(key), std::move(out), metafile, batch);
+            answer(ticket, e);
+            // The batch has spent its budget: what it still waits for is refused, not kept.
+            if (spent(batch)) {
+                std::vector<Ticket> over;
+                for (const auto& [t, w] : m_waiting)
+                    if (w.batch == batch) over.push_back(t);
+                for (Ticket t : over) {
+                    picturechild::cancel(m_waiting[t].helperTicket);
+                    ++m_counters.overBudget;
+                    answerLater(t, nullptr);
+                }
+            }
+        });
+    return ticket;
+}
+
+void QtPictureLoader::cancel(Ticket ticket) {
+    auto it = m_waiting.find(ticket);
+    if (it == m_waiting.end()) return;
+    if (it->second.helperTicket) picturechild::cancel(it->second.helperTicket);
+    m_waiting.erase(it);
+}
+
+void QtPictureLoader::answer(Ticket ticket, const Entry* e) {
+    auto it = m_waiting.find(ticket);
+    if (it == m_waiting.end()) return;
+    Arrived done = std::move(it->second.done);
+    m_waiting.erase(it);
+    if (done) done(e && e->image ? std::optional<Fitted>(Fitted{*e->image, e->own}) : std::nullopt);
+}
+
+void QtPictureLoader::answerLater(Ticket ticket, const Entry* e) {
+    // Answered from the loop, never from within request; the picture is taken now, while the
+    // entry still stands.
+    std::optional<Fitted> picture;
+    if (e && e->image) picture = Fitted{*e->image, e->own};
+    auto it = m_waiting.find(ticket);
+    if (it == m_waiting.end()) return;
+    it->second.helperTicket = 0;
+    QMetaObject::invokeMethod(
+        &m_context,
+        [this, ticket, picture = std::move(picture)] {
+            auto w = m_waiting.find(ticket);
+            if (w == m_waiting.end()) return;
+            Arrived done = std::move(w->second.done);
+            m_waiting.erase(w);
+            if (done) done(picture);
+        },
+        Qt::QueuedConnection);
+}
+
+void QtPictureLoader::beginBatch(qint64 budgetBytes) {
+    m_batch = std::make_shared<BatchBudget>(BatchBudget{std::max<qint64>(budgetBytes, 0), kBatchCpuMillis});
+}
+
+void QtPictureLoader::endBatch() { m_batch.reset(); }
 
 void QtPictureLoader::clearCache() {
     m_cache.clear();

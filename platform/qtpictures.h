@@ -1,14 +1,22 @@
 // The picture loader on Qt's image readers and libwmf, the format read from the content.
 #pragma once
 
+#include "picturechild.h"
 #include "pictures.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <list>
+#include <map>
+#include <memory>
 
 class QtPictureLoader : public PictureLoader {
 public:
     using PictureLoader::load;
+    QtPictureLoader() = default;
+    ~QtPictureLoader() override;
+    QtPictureLoader(const QtPictureLoader&) = delete;
+    QtPictureLoader& operator=(const QtPictureLoader&) = delete;
     // Pictures are kept by file (path, size, modification time) and the size asked for, so a
     // file that has not changed is not decoded again at the next deal.
     std::optional<QImage> load(const QString& path, QSize maxSize) override;
@@ -16,8 +24,10 @@ public:
     bool lastFailureNotTheFile() const override { return m_lastNotTheFile; }
     void beginBatch(qint64 budgetBytes) override;
     void endBatch() override;
+    Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done) override;
+    void cancel(Ticket ticket) override;
 
-    // The same for bytes already in memory: no cache, no budget.
+    // The same for bytes already in memory (decoded by the helper too): no cache, no budget.
     static std::optional<QImage> loadBytes(const QByteArray& bytes, QSize maxSize = QSize());
 
     // The decoding itself, all of it in this process: what the decoding helper runs. The
@@ -45,6 +55,9 @@ public:
     // Decoded pictures kept; the least recently used go first.
     static constexpr qint64 kCacheBytes = 64LL * 1024 * 1024;
     static constexpr int kCacheEntries = 256;
+    // The processor time the helper may spend on one batch's pictures together: one costly
+    // picture's worth.
+    static constexpr int kBatchCpuMillis = picturechild::kCpuSeconds * 1000;
 
 private:
     struct Entry {
@@ -57,14 +70,37 @@ private:
         QSize own;
         qint64 bytes = 0;
     };
+    struct BatchBudget {
+        qint64 bytesLeft = 0;
+        qint64 cpuMillisLeft = 0;
+    };
+    // A request not yet answered: what to call, the helper's ticket while it decodes, its batch.
+    struct Waiting {
+        Arrived done;
+        quint64 helperTicket = 0;
+        std::shared_ptr<BatchBudget> batch;
+    };
+
     // The kept (or, for one too large to keep, the last) entry for the picture; null when the
     // load was refused before decoding or over the batch's budget.
     const Entry* loadEntry(const QString& path, QSize maxSize, bool keepAspect);
+    // The cache's key for a picture file; nothing when there is no such file or it is too large.
+    static std::optional<Entry> keyFor(const QString& path, QSize maxSize, bool keepAspect);
+    const Entry* find(const Entry& key);
+    // What the helper gave, charged to the batch and kept unless the file is not at fault.
+    const Entry* settle(Entry key, picturechild::Outcome out, bool metafile, const std::shared_ptr<BatchBudget>& batch);
+    const Entry* store(Entry key, std::optional<QImage> image, QSize own);
+    static bool spent(const std::shared_ptr<BatchBudget>& batch);
+    void answer(Ticket ticket, const Entry* e);
+    void answerLater(Ticket ticket, const Entry* e);
 
     std::list<Entry> m_cache;   // most recently used first
     Entry m_uncached;
     qint64 m_cacheBytes = 0;
-    std::optional<qint64> m_budgetLeft;   // set while a batch is open
+    std::shared_ptr<BatchBudget> m_batch;   // set while a batch is open
+    std::map<Ticket, Waiting> m_waiting;
+    Ticket m_lastTicket = 0;
+    QObject m_context;   // answers posted to the loop go with the loader
     Counters m_counters;
     bool m_lastNotTheFile = false;
 };

@@ -7,6 +7,7 @@
 
 extern "C" {
 #include <libwmf/api.h>
+#include <libwmf/font.h>
 #include <libwmf/gd.h>
 }
 
@@ -20,18 +21,54 @@ struct ApiGuard {
     }
 };
 
+constexpr unsigned long kFlags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+
+wmfAPI* create() {
+    wmfAPI_Options options;
+    std::memset(&options, 0, sizeof options);
+    options.function = wmf_gd_function;
+    wmfAPI* api = nullptr;
+    if (wmf_api_create(&api, kFlags, &options) != wmf_E_None) return nullptr;
+    return api;
+}
+
+// A player made ahead, with every face a metafile may ask for already read: a process that may no
+// longer open files plays on it.
+wmfAPI* g_prepared = nullptr;
+
 }  // namespace
+
+// Makes the player the next draw uses, its font map and faces read now. Returns 0 when it is ready.
+extern "C" __attribute__((visibility("default"))) int mavrin_wmf_prepare() {
+    if (!g_prepared) g_prepared = create();
+    if (!g_prepared) return 1;
+    // The faces behind every name the font map knows, and the one an unknown name falls back to,
+    // in each weight and slant.
+    const char* names[] = {"Times New Roman", "Times", "Arial", "Helvetica", "Courier New", "Courier",
+                           "Symbol", "Wingdings", "ZapfDingbats", "Bookman", "Palatino", "Century Schoolbook",
+                           "Avant Garde", "New Century Schoolbook", "Zapf Chancery", "Arial Narrow", "Helvetica Narrow",
+                           "Mavrin no such face"};
+    for (const char* name : names)
+        for (int weight : {400, 700})
+            for (int italic : {0, 1}) {
+                wmfFont font;
+                std::memset(&font, 0, sizeof font);
+                font.lfWeight = static_cast<U16>(weight);
+                font.lfItalic = static_cast<U8>(italic);
+                font.lfFaceName = const_cast<char*>(name);
+                wmf_ipa_font_map(g_prepared, &font);
+            }
+    return 0;
+}
 
 // Runs in a forked child: draws and writes width x height gd pixels to fd. Returns the exit code.
 extern "C" __attribute__((visibility("default"))) int mavrin_wmf_draw(int fd, const char* bytes, long size, unsigned w,
                                                                      unsigned h, float frameW, float frameH) {
-    wmfAPI_Options options;
-    std::memset(&options, 0, sizeof options);
-    options.function = wmf_gd_function;
-    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-
+    // A prepared player is used once: this process is the drawing of one metafile.
     ApiGuard guard;
-    if (wmf_api_create(&guard.api, flags, &options) != wmf_E_None || !guard.api) return 1;
+    guard.api = g_prepared ? g_prepared : create();
+    g_prepared = nullptr;
+    if (!guard.api) return 1;
     wmfAPI* api = guard.api;
 
     std::vector<unsigned char> data(bytes, bytes + size);

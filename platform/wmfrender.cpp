@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,13 +72,45 @@ Records walkRecords(const QByteArray& b) {
 // The drawing itself, in the metafile module (libwmf is loaded only for a metafile).
 using DrawTo = int (*)(int fd, const char* data, long size, unsigned w, unsigned h, float frameW, float frameH);
 
+bool& drawingHere() {
+    static bool here = false;
+    return here;
+}
+
+DrawTo drawFunction() {
+    static const auto drawTo =
+        reinterpret_cast<DrawTo>(modules::resolve(QStringLiteral("mavrin_wmf"), "mavrin_wmf_draw"));
+    return drawTo;
+}
+
+// In a process that is itself the decoding of one picture: drawn into an unnamed memory file.
+std::optional<std::vector<int>> drawHere(DrawTo drawTo, const QByteArray& bytes, unsigned w, unsigned h,
+                                         float frameW, float frameH) {
+    const int fd = ::memfd_create("mavrin-metafile", MFD_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::vector<int> pixels(std::size_t(w) * h);
+    const std::size_t want = pixels.size() * sizeof(int);
+    bool ok = drawTo(fd, bytes.constData(), static_cast<long>(bytes.size()), w, h, frameW, frameH) == 0;
+    char* dst = reinterpret_cast<char*>(pixels.data());
+    for (std::size_t got = 0; ok && got < want;) {
+        const ssize_t n = ::pread(fd, dst + got, want - got, off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else got += std::size_t(n);
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return pixels;
+}
+
 // libwmf crashes on some damaged files; drawing in a forked child keeps such a file from taking
 // the program down with it. The child touches no Qt object and leaves with _exit.
 std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w, unsigned h, float frameW,
                                              float frameH) {
     // Loaded here, before the fork: the child only runs code that is already mapped.
-    const auto drawTo = reinterpret_cast<DrawTo>(modules::resolve(QStringLiteral("mavrin_wmf"), "mavrin_wmf_draw"));
+    const DrawTo drawTo = drawFunction();
     if (!drawTo) return std::nullopt;
+    if (drawingHere()) return drawHere(drawTo, bytes, w, h, frameW, frameH);
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     const pid_t pid = ::fork();
@@ -119,6 +152,17 @@ std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w
 }
 
 }  // namespace
+
+void drawInThisProcess() {
+    drawingHere() = true;
+    (void)drawFunction();
+}
+
+bool prepareDrawing() {
+    using Prepare = int (*)();
+    const auto prepare = reinterpret_cast<Prepare>(modules::resolve(QStringLiteral("mavrin_wmf"), "mavrin_wmf_prepare"));
+    return prepare && prepare() == 0;
+}
 
 bool isPlaceable(const QByteArray& bytes) {
     return bytes.size() >= 4 && static_cast<unsigned char>(bytes[0]) == 0xD7 &&

@@ -20,4 +20,11 @@ std::optional<QSize> naturalSize(const QByteArray& bytes);
 // over any rectangle) on a white background; nothing when libwmf cannot read it.
 std::optional<QImage> render(const QByteArray& bytes, QSize size);
 
+// From now on metafiles are drawn in this process, not in a child of it: this process is itself
+// the decoding of one picture, under its own limits. Loads the metafile module at once.
+void drawInThisProcess();
+// Makes the player the next metafile is drawn with, its fonts read now: a process that may no
+// longer open files draws with it (once). False when the metafile module is missing.
+bool prepareDrawing();
+
 }  // namespace wmfrender

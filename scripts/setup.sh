@@ -5,7 +5,7 @@ pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   libqt6svg6 libqt6multimedia6 gstreamer1.0-plugins-base
-  libwmf-dev fonts-urw-base35 libgtest-dev libgmock-dev libbenchmark-dev
+  libwmf-dev libseccomp-dev fonts-urw-base35 libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-dejavu-core
   xvfb xauth xdotool imagemagick x11-utils openbox
   pulseaudio pulseaudio-utils sox python3

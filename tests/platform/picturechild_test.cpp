@@ -1,78 +1,211 @@
-// The decoding helper's failures are told apart: the file's content, its cost, or a machine that
-// could not run the helper; only the first two are remembered against the file. A helper that
-// announces more than was asked is refused before its pixels are taken in.
+// The decoding helper: its failures are told apart (the file's content, its cost, or a machine
+// that could not run the helper; only the first two are remembered against the file), a helper
+// asked to reach a file, a socket or a program is killed, and an answer beyond what was asked is
+// refused before its pixels are taken in.
+#include "decodewire.h"
 #include "picturechild.h"
 #include "qtpictures.h"
 #include "tempprogdir.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
                         "<rect width=\"8\" height=\"8\" fill=\"#00ff00\"/></svg>";
 
-class HelperFailures : public ::testing::Test {
+QString probePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/mavrin-decode-probe"); }
+
+class HelperTest : public ::testing::Test {
 protected:
+    void SetUp() override { picturechild::useHelperForTests(probePath()); }
     void TearDown() override { picturechild::useHelperForTests({}); }
-
-    // A stand-in helper: a shell script run as the real one is, arguments and all.
-    void useScript(const QByteArray& body) {
-        const QString path = dir.write(QStringLiteral("helper.sh"), "#!/bin/sh\nulimit -c 0\n" + body);
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
-        picturechild::useHelperForTests(path);
-    }
-
     TempProgDir dir;
 };
 
 struct FailureCase {
     const char* what;
-    QByteArray script;   // empty: no helper at all
+    QByteArray bytes;   // what the stand-in decoder is told to do
     picturechild::Failure failure;
+    bool shown;
 };
 
-class HelperFailure : public HelperFailures, public ::testing::WithParamInterface<FailureCase> {};
+class HelperOutcome : public HelperTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(HelperFailure, IsToldApart) {
-    if (GetParam().script.isEmpty())
-        picturechild::useHelperForTests(dir.file(QStringLiteral("no-such-helper")));
-    else
-        useScript(GetParam().script);
-    const picturechild::Outcome out = picturechild::decode(kSvg, QSize(8, 8), true);
-    EXPECT_FALSE(out.result.has_value());
-    EXPECT_EQ(out.failure, GetParam().failure) << GetParam().what;
+TEST_P(HelperOutcome, IsToldApart) {
+    const FailureCase& c = GetParam();
+    const picturechild::Outcome out = picturechild::decode(c.bytes, QSize(8, 8), true);
+    EXPECT_EQ(out.result.has_value(), c.shown) << c.what;
+    EXPECT_EQ(out.failure, c.failure) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, HelperFailure,
-    ::testing::Values(FailureCase{"no helper to start", {}, picturechild::Failure::Machine},
-                      FailureCase{"the decoder refused the picture", "exit 1\n", picturechild::Failure::Content},
-                      FailureCase{"out of processor time", "kill -XCPU $$\n", picturechild::Failure::Cost},
-                      FailureCase{"fallen over", "kill -SEGV $$\n", picturechild::Failure::Cost},
-                      FailureCase{"a helper that cannot run", "exit 126\n", picturechild::Failure::Machine},
-                      FailureCase{"an answer that is no picture", "printf 'XXXXYYYYZZZZ'\nexit 0\n",
-                                  picturechild::Failure::Content}));
+    Cases, HelperOutcome,
+    ::testing::Values(FailureCase{"a picture", "plain", picturechild::Failure::None, true},
+                      FailureCase{"the decoder refused the picture", "refuse", picturechild::Failure::Content, false},
+                      FailureCase{"out of processor time", "spin", picturechild::Failure::Cost, false},
+                      FailureCase{"fallen over with little memory taken", "crash", picturechild::Failure::Content, false},
+                      FailureCase{"an answer larger than asked", "huge", picturechild::Failure::Content, false},
+                      // The sandbox: each of these would answer a picture had the call gone through.
+                      FailureCase{"opening a file", "open:/etc/passwd", picturechild::Failure::Content, false},
+                      FailureCase{"making a socket", "socket", picturechild::Failure::Content, false},
+                      FailureCase{"starting a program", "exec", picturechild::Failure::Content, false},
+                      FailureCase{"starting a process", "fork", picturechild::Failure::Content, false}));
 
-// A helper that says 8192 x 8192 when 32 x 32 was asked: refused on its header, not after 256 MB.
-// It writes its pixels in blocks of 64 KB and counts them; a pipe holds a block or so unread.
-TEST_F(HelperFailures, AnAnnouncedSizeBeyondTheRequestIsRefusedBeforeThePixels) {
-    const QString count = dir.file(QStringLiteral("blocks"));
-    useScript("printf 'MVP1'\n"
-              // width, height, own width, own height: 8192 each; format 5 (ARGB32), little-endian
-              "printf '\\000\\040\\000\\000\\000\\040\\000\\000\\000\\040\\000\\000\\000\\040\\000\\000\\005\\000\\000\\000'\n"
-              "n=0\n"
-              "while head -c 65536 /dev/zero; do n=$((n+1)); echo $n > '" + QFile::encodeName(count) + "'; done\n");
-    const picturechild::Outcome out = picturechild::decode(kSvg, QSize(32, 32), true);
+// The helper is killed at the call, so nothing it asked for happens.
+TEST_F(HelperTest, AFileTheHelperWouldMakeIsNeverMade) {
+    const QString target = dir.file(QStringLiteral("made-by-the-helper"));
+    const picturechild::Outcome out = picturechild::decode("create:" + QFile::encodeName(target), QSize(8, 8), true);
     EXPECT_FALSE(out.result.has_value());
-    EXPECT_EQ(out.failure, picturechild::Failure::Content);
-    EXPECT_LE(dir.read(QStringLiteral("blocks")).trimmed().toInt(), 4);
+    EXPECT_FALSE(QFile::exists(target));
+    // The helper serves the next picture as before.
+    EXPECT_TRUE(picturechild::decode("plain", QSize(8, 8), true).result.has_value());
+}
+
+TEST_F(HelperTest, NoHelperIsTheMachinesFault) {
+    picturechild::useHelperForTests(dir.file(QStringLiteral("no-such-helper")));
+    const picturechild::Outcome out = picturechild::decode(kSvg, QSize(8, 8), true);
+    EXPECT_FALSE(out.result.has_value());
+    EXPECT_EQ(out.failure, picturechild::Failure::Machine);
+}
+
+// One helper serves picture after picture; one killed from outside is started again.
+TEST_F(HelperTest, OneHelperServesInTurnAndIsStartedAgainWhenGone) {
+    ASSERT_TRUE(picturechild::decode("plain", QSize(8, 8), true).result.has_value());
+    const qint64 first = picturechild::helperPid();
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(picturechild::decode("refuse", QSize(8, 8), true).failure == picturechild::Failure::Content);
+    EXPECT_EQ(picturechild::helperPid(), first);
+    ::kill(pid_t(first), SIGKILL);
+    // The helper's end closes as it dies: the next request finds it gone and starts another.
+    QElapsedTimer t;
+    t.start();
+    while (::waitpid(pid_t(first), nullptr, WNOHANG) == 0 && t.elapsed() < 5000) ::usleep(1000);
+    const picturechild::Outcome out = picturechild::decode("plain", QSize(8, 8), true);
+    EXPECT_TRUE(out.result.has_value()) << int(out.failure);
+    EXPECT_NE(picturechild::helperPid(), first);
+}
+
+// While the event loop runs: answers come in the order asked, and a cancelled one never comes.
+TEST_F(HelperTest, AnswersComeThroughTheLoopAndACancelledOneNever) {
+    QList<QByteArray> heard;
+    auto ask = [&heard](const QByteArray& bytes) {
+        return picturechild::submit(bytes, QSize(8, 8), true, [&heard, bytes](picturechild::Outcome o) {
+            heard << bytes + (o.result ? "+" : "-");
+        });
+    };
+    ask("plain");
+    const quint64 dropped = ask("refuse");
+    ask("open:/etc/passwd");
+    ask("plain");
+    EXPECT_TRUE(heard.isEmpty());   // never from within submit
+    picturechild::cancel(dropped);
+    QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 3, 30000);
+    EXPECT_EQ(heard, (QList<QByteArray>{"plain+", "open:/etc/passwd-", "plain+"}));
+    EXPECT_FALSE(picturechild::busy());
+}
+
+// A costly picture nobody waits for any more does not hold up the next one.
+TEST_F(HelperTest, ACancelledCostlyPictureIsEndedAtOnce) {
+    bool spun = false;
+    const quint64 spin = picturechild::submit("spin", QSize(8, 8), true, [&spun](picturechild::Outcome) { spun = true; });
+    QTest::qWait(200);
+    picturechild::cancel(spin);
+    bool plain = false;
+    QElapsedTimer t;
+    t.start();
+    picturechild::submit("plain", QSize(8, 8), true, [&plain](picturechild::Outcome o) { plain = o.result.has_value(); });
+    QTRY_VERIFY_WITH_TIMEOUT(plain, 30000);
+    EXPECT_FALSE(spun);
+    // Well within the processor time the spinning picture was given.
+    EXPECT_LT(t.elapsed(), picturechild::kCpuSeconds * 1000);
+}
+
+// The pixel file is read only when its header is what was asked and its length is exactly that.
+struct ReplyCase {
+    const char* what;
+    picturechild::wire::PixelHeader header;
+    qint64 pixelBytes;   // written after the header
+    QSize box;
+    bool taken;
+};
+
+class PixelReply : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(PixelReply, IsCheckedBeforeItsPixels) {
+    const ReplyCase& c = GetParam();
+    const int fd = ::memfd_create("reply", 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, &c.header, sizeof c.header), ssize_t(sizeof c.header));
+    ASSERT_EQ(::ftruncate(fd, off_t(sizeof c.header + c.pixelBytes)), 0);
+    std::optional<picturechild::Result> out;
+    const picturechild::Read r = picturechild::readReply(fd, c.box, out);
+    ::close(fd);
+    EXPECT_EQ(r == picturechild::Read::Done, c.taken) << c.what;
+    EXPECT_EQ(out.has_value(), c.taken) << c.what;
+}
+
+picturechild::wire::PixelHeader header(int w, int h, int ownW, int ownH, int format = QImage::Format_RGB32) {
+    picturechild::wire::PixelHeader p;
+    p.width = w;
+    p.height = h;
+    p.ownWidth = ownW;
+    p.ownHeight = ownH;
+    p.format = format;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PixelReply,
+    ::testing::Values(ReplyCase{"what was asked", header(4, 2, 40, 20), 4 * 2 * 4, QSize(4, 4), true},
+                      ReplyCase{"larger than the box", header(8192, 8192, 8192, 8192), 0, QSize(32, 32), false},
+                      ReplyCase{"larger than the picture", header(8, 8, 4, 4), 8 * 8 * 4, QSize(), false},
+                      ReplyCase{"fewer pixels than announced", header(4, 4, 4, 4), 4 * 4 * 4 - 1, QSize(), false},
+                      ReplyCase{"more pixels than announced", header(4, 4, 4, 4), 4 * 4 * 4 + 4, QSize(), false},
+                      ReplyCase{"a format of another size", header(4, 4, 4, 4, QImage::Format_RGB16), 4 * 4 * 4,
+                                QSize(), false},
+                      ReplyCase{"no size", header(0, 4, 4, 4), 0, QSize(), false},
+                      ReplyCase{"a negative size", header(-4, -4, 4, 4), 64, QSize(), false}));
+
+// Random replies and random requests: never taken unless whole, never a crash.
+TEST(DecodeWire, RandomBytesAreRefused) {
+    QRandomGenerator rng(20261214);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray junk(int(rng.bounded(64)), Qt::Uninitialized);
+        for (char& b : junk) b = char(rng.bounded(256));
+        if (round % 2 == 0 && junk.size() >= 4) std::memcpy(junk.data(), &picturechild::wire::kPixelMagic, 4);
+        const int fd = ::memfd_create("junk", 0);
+        ASSERT_EQ(::write(fd, junk.constData(), std::size_t(junk.size())), ssize_t(junk.size()));
+        std::optional<picturechild::Result> out;
+        EXPECT_EQ(picturechild::readReply(fd, QSize(16, 16), out), picturechild::Read::Refused);
+        ::close(fd);
+
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair), 0);
+        ASSERT_GE(::send(pair[0], junk.constData(), std::size_t(junk.size()), 0), 0);
+        picturechild::wire::Request r;
+        int in = -1, outFd = -1;
+        EXPECT_NE(picturechild::wire::receiveRequest(pair[1], r, in, outFd), picturechild::wire::Received::Whole);
+        EXPECT_EQ(in, -1);
+        ::close(pair[0]);
+        ::close(pair[1]);
+    }
 }
 
 // A picture the helper could not be run for is not remembered as a bad file: it loads as soon as
 // the helper can run. One the decoder refused stays refused until the file changes.
-TEST_F(HelperFailures, OnlyTheFilesOwnFailuresAreRemembered) {
+TEST(HelperFailures, OnlyTheFilesOwnFailuresAreRemembered) {
+    TempProgDir dir;
     const QString picture = dir.write(QStringLiteral("green.svg"), kSvg);
     QtPictureLoader loader;
     picturechild::useHelperForTests(dir.file(QStringLiteral("no-such-helper")));
@@ -83,10 +216,8 @@ TEST_F(HelperFailures, OnlyTheFilesOwnFailuresAreRemembered) {
     EXPECT_EQ(loaded->image.pixel(4, 4), qRgb(0, 255, 0));
     EXPECT_EQ(loader.counters().decodes, 2);
 
-    const QString refused = dir.write(QStringLiteral("refused.svg"), kSvg + " ");
-    useScript("exit 1\n");
+    const QString refused = dir.write(QStringLiteral("refused.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\"");
     EXPECT_FALSE(loader.loadFitted(refused, QSize(8, 8)).has_value());
-    picturechild::useHelperForTests({});
     EXPECT_FALSE(loader.loadFitted(refused, QSize(8, 8)).has_value());
     EXPECT_EQ(loader.counters().cacheHits, 1);
 }

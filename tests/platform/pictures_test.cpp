@@ -1,5 +1,6 @@
 // Pictures read by content: BMP (plain and RLE), ICO, CUR, PNG and placeable WMF, and bad files;
 // decoding no larger than the size drawn, the cache of decoded pictures and the batch budget.
+#include "picturechild.h"
 #include "qtpictures.h"
 #include "pictureguard.h"
 
@@ -391,20 +392,20 @@ TEST_F(PictureTest, SvgIsDrawnAtTheSizeWantedNotItsOwn) {
     EXPECT_EQ(img->pixel(5, 10), kBlue);
 }
 
-// libwmf is not in memory until a metafile is read. (A suite of its own: it runs in a process
-// of its own, before any other picture is read.)
-class MetafileModule : public PictureTest {};
-
-TEST_F(MetafileModule, LoadsOnlyForAMetafile) {
-    auto mapped = [] {
-        QFile maps(QStringLiteral("/proc/self/maps"));
-        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libwmf");
-    };
-    if (mapped()) GTEST_SKIP() << "a metafile was read earlier in this process";
-    ASSERT_TRUE(loadBytes(bmp24(), QStringLiteral("a.bmp")).has_value());
-    EXPECT_FALSE(mapped());
-    ASSERT_TRUE(loadBytes(wmfFile(), QStringLiteral("a.wmf")).has_value());
-    EXPECT_TRUE(mapped());
+// No decoder of a player's picture runs in the program: without a helper to run, a picture of
+// every format fails to load, and loads once the helper is there.
+TEST_F(PictureTest, NoPlayersPictureIsDecodedInTheProgram) {
+    const QList<QPair<QByteArray, QString>> files = {
+        {bmp24(), QStringLiteral("a.bmp")},
+        {wmfFile(), QStringLiteral("a.wmf")},
+        {gifFile(), QStringLiteral("a.gif")},
+        {iconFile(1), QStringLiteral("a.ico")},
+        {pngRgbHalves(16), QStringLiteral("a.png")},
+        {QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>"), QStringLiteral("a.svg")}};
+    picturechild::useHelperForTests(dir.file(QStringLiteral("no-such-helper")));
+    for (const auto& [bytes, name] : files) EXPECT_FALSE(loadBytes(bytes, name).has_value()) << qPrintable(name);
+    picturechild::useHelperForTests({});
+    for (const auto& [bytes, name] : files) EXPECT_TRUE(loadBytes(bytes, name).has_value()) << qPrintable(name);
 }
 
 struct BadCase {

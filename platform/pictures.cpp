@@ -1,0 +1,19 @@
+// What every picture loader can do by its plain loads: the asynchronous form answered at the loop's
+// next turn.
+#include "pictures.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+PictureLoader::Ticket PictureLoader::request(const QString& path, QSize box, bool keepAspect, Arrived done) {
+    std::optional<Fitted> picture;
+    if (keepAspect) {
+        picture = loadFitted(path, box);
+    } else if (std::optional<QImage> image = load(path, box)) {
+        picture = Fitted{*image, image->size()};
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [done = std::move(done), picture = std::move(picture)] { done(picture); },
+        Qt::QueuedConnection);
+    return 0;
+}
