@@ -65,7 +65,7 @@ public:
     bool continueSaved(const std::string& text);
     // Deals the board of the current game again (not ranked).
     void replaySame();
-    // Asks for a deal number and deals that board (not ranked).
+    // Asks for a deal number and deals that board at its size (not ranked).
     void replayByNumber();
     // Deals today's board of the chosen size, the same for every player on this date (not
     // ranked; its bests are kept for the day).
@@ -127,6 +127,8 @@ private:
     // The colour-tile game.
     void deal(std::optional<uint32_t> number = std::nullopt, bool replay = false,
               std::optional<tiles::CivilDate> day = std::nullopt);
+    // Deals the number's board again at its size, which becomes the selected size.
+    void replayDeal(const tiles::DealNumber& number);
     // Sizes the cells, the window and the background for the game's size and returns the
     // background's rectangle; fillBoard puts the board into the game once the settings are read.
     QRect layOutBoard(const std::function<void()>& fillBoard);

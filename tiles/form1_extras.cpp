@@ -54,27 +54,29 @@ void Form1::redo() {
 
 void Form1::replaySame() {
     if (!m_game.canDeal() || !m_game.boardShown()) return;
-    deal(m_game.dealNumber(), true);
+    replayDeal(m_game.dealNumber());
 }
 
 void Form1::replayByNumber() {
     if (!m_game.canDeal()) return;
-    const auto problem = [](const QString& t) {
-        return tiles::parseDealNumber(t.toStdString()) ? QString()
-                                                       : QStringLiteral("0 から 4294967295 までの数を入れてください");
+    const auto problem = [this](const QString& t) {
+        return QString::fromStdString(m_game.replayEntry(t.toStdString()).problem);
     };
-    // The bests kept for the number typed so far, at the size it would be dealt.
-    const auto bests = [this](const QString& t) {
-        const auto number = tiles::parseDealNumber(t.toStdString());
-        if (!number) return QString();
-        const tiles::Statistics& stats = m_game.statistics();
-        return QString::fromStdString(tiles::Statistics::dealBestText(stats.bestOf(m_game.options().sizeMode, *number)));
+    // The size the number typed so far deals and the bests kept for it there.
+    const auto note = [this](const QString& t) {
+        return QString::fromStdString(m_game.replayEntry(t.toStdString()).note);
     };
     const auto text = m_p.dialogs->askText(QStringLiteral("配置番号で再挑戦"),
-                                           QStringLiteral("配置番号 (0 ～ 4294967295)："), problem, bests);
+                                           QString::fromStdString(tiles::replayNumberLabel()), problem, note);
     if (!text) return;
-    if (const auto number = tiles::parseDealNumber(text->toStdString()); number && m_game.canDeal())
-        deal(*number, true);
+    if (const tiles::ReplayEntry entry = m_game.replayEntry(text->toStdString()); entry.deal) replayDeal(*entry.deal);
+}
+
+void Form1::replayDeal(const tiles::DealNumber& number) {
+    // The board's own size is chosen as the size menu would choose it, then the number dealt.
+    if (!m_game.canDeal() || !m_game.chooseSize(number.sizeMode)) return;
+    deal(number.number, true);
+    mirrorOptions();
 }
 
 void Form1::dealOfTheDay() {

@@ -1,6 +1,8 @@
 // Texts of the score and time displays.
 #include "displaytext.h"
 
+#include "sizemode.h"
+
 namespace tiles {
 
 std::string scoreText(int32_t score)
@@ -67,10 +69,19 @@ std::string previewText(std::size_t tiles, int32_t points)
     return std::to_string(tiles) + " 枚 · " + std::to_string(points) + " 点";
 }
 
-std::string dealNumberTip(uint32_t dealNumber, bool replayed, bool daily)
+std::string dealNumberTip(const DealNumber& deal, bool replayed, bool daily)
 {
-    return "配置番号 " + std::to_string(dealNumber) + (daily ? "（今日の配置）" : replayed ? "（再挑戦）" : "");
+    return "配置番号 " + dealNumberText(deal) + "（" + sizeText(deal.sizeMode) +
+           (daily ? "・今日の配置" : replayed ? "・再挑戦" : "") + "）";
 }
+
+std::string replayNumberLabel() { return "配置番号 (先頭の 1・2・3 が大きさ 11×11・15×15・19×19)："; }
+
+std::string replayNumberProblem() { return "11 桁の配置番号か、0 から 4294967295 までの数を入れてください"; }
+
+std::string replaySizeRefused(int sizeMode) { return "この画面では " + sizeText(sizeMode) + " の配置は遊べません"; }
+
+std::string replayNote(int sizeMode, const std::string& bests) { return sizeText(sizeMode) + "　" + bests; }
 
 std::string savedGameOffer() { return "前回のゲームが途中で残っています。\r続きから遊びますか？"; }
 

@@ -1,6 +1,8 @@
 // Texts of the score and time displays and the clock's count.
 #pragma once
 
+#include "dealnumber.h"
+
 #include <cstdint>
 #include <cstddef>
 #include <string>
@@ -34,9 +36,16 @@ std::string hintTargetText();
 std::string hintNoTargetText();
 // The pointer's note on the group a double-click would remove.
 std::string previewText(std::size_t tiles, int32_t points);
-// The start button's note: the deal number, marked when the board was dealt again.
-// The day's deal says so in place of the replay mark.
-std::string dealNumberTip(uint32_t dealNumber, bool replayed, bool daily = false);
+// The start button's note: the deal number and its size, marked when the board was dealt
+// again. The day's deal says so in place of the replay mark.
+std::string dealNumberTip(const DealNumber& deal, bool replayed, bool daily = false);
+// The dialog that deals a board again by its number: what to type, why a text is refused, a
+// size this screen cannot show, and the note under the number (the size it deals, then the
+// line on that deal's bests).
+std::string replayNumberLabel();
+std::string replayNumberProblem();
+std::string replaySizeRefused(int sizeMode);
+std::string replayNote(int sizeMode, const std::string& bests);
 
 // A game kept from the last run: the question whether to continue it, and the word said when
 // it could not be read and was discarded.

@@ -19,6 +19,12 @@ const char* sizeTag(int sizeMode)
     return tags[normalSizeMode(sizeMode)];
 }
 
+std::string sizeText(int sizeMode)
+{
+    const std::string side = std::to_string(sideOf(sizeMode));
+    return side + "×" + side;
+}
+
 const DealTable& dealTable(int sizeMode)
 {
     static const DealTable tables[] = {

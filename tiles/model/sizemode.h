@@ -1,6 +1,7 @@
 // Board sizes and the deal table: side, cell-height divisor and the fixed piece cells.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace tiles {
@@ -13,6 +14,8 @@ int normalSizeMode(int sizeMode);
 int sideOf(int sizeMode);
 // The UTF-8 tag that follows the window title while no game runs (" [小]" ...).
 const char* sizeTag(int sizeMode);
+// The board as the player names it: "11×11", "15×15", "19×19".
+std::string sizeText(int sizeMode);
 
 struct DealTable {
     int side;

@@ -449,6 +449,18 @@ std::optional<DealBest> Statistics::bestOf(int sizeMode, std::uint32_t dealNumbe
     return *it;
 }
 
+DealSeen Statistics::dealSeen(int sizeMode, std::uint32_t dealNumber) const
+{
+    DealSeen seen = DealSeen::Never;
+    const auto saw = [&](bool replay) { seen = std::max(seen, replay ? DealSeen::Replayed : DealSeen::Dealt); };
+    if (const auto best = bestOf(sizeMode, dealNumber))
+        saw(best->pointsOnReplay && (!best->seconds || best->secondsOnReplay));
+    for (const GameRecord& game : history(sizeMode))
+        if (game.deal == dealNumber)
+            saw(game.replay);
+    return seen;
+}
+
 const std::vector<DealBest>& Statistics::deals(int sizeMode) const
 {
     static const std::vector<DealBest> none;

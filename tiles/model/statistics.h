@@ -2,6 +2,7 @@
 // window's texts, and the key/value form the statistics file stores.
 #pragma once
 
+#include "dealnumber.h"
 #include "gamerecord.h"
 
 #include <array>
@@ -91,6 +92,10 @@ public:
     // The bests of a deal of a size, or nothing when none of its games has ended (or it was
     // dropped to keep the number of deals bounded).
     std::optional<DealBest> bestOf(int sizeMode, std::uint32_t dealNumber) const;
+    // What the kept deals and history of a size show of games on a deal number: none, only
+    // games dealt again by the number, or a game it was dealt for by the program (the deal's
+    // best reached by such a game, or such a game in the history).
+    DealSeen dealSeen(int sizeMode, std::uint32_t dealNumber) const;
     // The deals of a size that are kept, the one whose game ended longest ago first.
     const std::vector<DealBest>& deals(int sizeMode) const;
     // The games of a size that ended, the one longest ago first; at most kHistoryKept.

@@ -13,25 +13,10 @@
 #include "textnum.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace tiles {
-
-std::optional<uint32_t> parseDealNumber(std::string_view text)
-{
-    const std::string t = textnum::trimmed(text);
-    if (t.empty() || t.size() > 10)
-        return std::nullopt;
-    unsigned long long n = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + static_cast<unsigned>(c - '0');
-    }
-    if (n > 0xFFFFFFFFull)
-        return std::nullopt;
-    return static_cast<uint32_t>(n);
-}
 
 bool TileGame::sizeEnabled(int sizeMode) const
 {
@@ -89,9 +74,37 @@ void TileGame::deal(uint32_t dealNumber, bool replay, std::optional<CivilDate> d
     std::mt19937 random(dealNumber);
     tiles::deal(m_board, m_options.sizeMode, m_palette, random);
     m_dealNumber = dealNumber;
+    m_dealSize = m_options.sizeMode;
     m_replayed = replay;
     m_day = day;
     m_boardShown = true;
+}
+
+ReplayEntry TileGame::replayEntry(std::string_view text) const
+{
+    ReplayEntry out;
+    const auto typed = parseDealNumber(text);
+    if (!typed) {
+        out.problem = replayNumberProblem();
+        return out;
+    }
+    int size = m_options.sizeMode;
+    if (typed->sizeMode) {
+        size = *typed->sizeMode;
+    } else {
+        std::array<DealSeen, 3> seen{};
+        for (int s = Small; s <= Large; ++s)
+            if (sizeEnabled(s))
+                seen[static_cast<std::size_t>(s)] = m_stats.dealSeen(s, typed->number);
+        size = earlierNumberSize(seen, m_options.sizeMode);
+    }
+    out.note = replayNote(size, Statistics::dealBestText(m_stats.bestOf(size, typed->number)));
+    if (!sizeEnabled(size)) {
+        out.problem = replaySizeRefused(size);
+        return out;
+    }
+    out.deal = DealNumber{typed->number, size};
+    return out;
 }
 
 void TileGame::startGame()

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "colorpalette.h"
+#include "dealnumber.h"
 #include "hint.h"
 #include "removal.h"
+#include "sizemode.h"
 #include "statistics.h"
 #include "tileboard.h"
 #include "tileoptions.h"
@@ -89,8 +91,13 @@ struct GroupPreview {
     int32_t points = 0;
 };
 
-// A deal number as the player types it: decimal digits with blanks around, 0..4294967295.
-std::optional<uint32_t> parseDealNumber(std::string_view text);
+// The replay dialog's reading of a text typed: the deal it would make, why it is refused (empty
+// when it is not), and the note under it, the size it deals and that deal's bests there.
+struct ReplayEntry {
+    std::optional<DealNumber> deal;
+    std::string problem;
+    std::string note;
+};
 
 // The settings value "<i+1>C" of the palette set being read; may let window events run.
 using PaletteReader = std::function<std::string(int index)>;
@@ -148,7 +155,14 @@ public:
     void deal(uint32_t dealNumber, bool replay = false, std::optional<CivilDate> day = std::nullopt);
     // A deal whose number is drawn from the random source.
     void deal(std::mt19937& random) { deal(static_cast<uint32_t>(random())); }
-    uint32_t dealNumber() const { return m_dealNumber; }
+    // The number of the board dealt last and its size.
+    DealNumber dealNumber() const { return {m_dealNumber, m_dealSize}; }
+    // A number typed to deal its board again. One that names its size deals at that size; one
+    // of the earlier form at the size the statistics show it was played at (see
+    // earlierNumberSize) among the sizes this screen can show, else at the selected size. A
+    // size this screen cannot show is refused. The window chooses the size (chooseSize) and
+    // deals the number as a replay.
+    ReplayEntry replayEntry(std::string_view text) const;
     bool replayed() const { return m_replayed; }
     // The day whose deal this is; nothing for any other deal.
     const std::optional<CivilDate>& dealDay() const { return m_day; }
@@ -295,6 +309,7 @@ private:
     std::optional<Snapshot> m_pendingSnapshot;
     std::vector<Snapshot> m_redo;
     uint32_t m_dealNumber = 0;
+    int m_dealSize = Small;
     bool m_replayed = false;
     std::optional<CivilDate> m_day;
     std::function<CivilDate()> m_today;

@@ -238,6 +238,7 @@ bool TileGame::restoreSaved(std::string_view text)
     m_score = *score;
     m_seconds = *seconds;
     m_dealNumber = *dealNumber;
+    m_dealSize = *size;
     m_replayed = *replayed;
     m_clockRunning = *clockRunning;
     m_clockStoppedByStuck = *stoppedByStuck;

@@ -5,6 +5,7 @@
 #include "celllayout.h"
 #include "colorpalette.h"
 #include "deal.h"
+#include "dealnumber.h"
 #include "displaytext.h"
 #include "endgame.h"
 #include "removal.h"

@@ -1,5 +1,6 @@
 // Score and time display texts, changed positions and the clock's wrap.
 #include "displaytext.h"
+#include "sizemode.h"
 
 #include <gtest/gtest.h>
 
@@ -63,9 +64,13 @@ TEST(NoticeText, ReadsAsThePlayerSeesIt)
         {hintAbilityText("クイーン"), "ヒント： 特殊能力 クイーン"},
         {hintNoMoveText(), "ヒント： 手がありません"},
         {previewText(14, 1960), "14 枚 · 1960 点"},
-        {dealNumberTip(3121399798u, false), "配置番号 3121399798"},
-        {dealNumberTip(160188849u, true), "配置番号 160188849（再挑戦）"},
-        {dealNumberTip(660826500u, true, true), "配置番号 660826500（今日の配置）"},
+        {dealNumberTip({3121399798u, Small}, false), "配置番号 13121399798（11×11）"},
+        {dealNumberTip({160188849u, Medium}, true), "配置番号 20160188849（15×15・再挑戦）"},
+        {dealNumberTip({660826500u, Large}, true, true), "配置番号 30660826500（19×19・今日の配置）"},
+        {replayNumberLabel(), "配置番号 (先頭の 1・2・3 が大きさ 11×11・15×15・19×19)："},
+        {replayNumberProblem(), "11 桁の配置番号か、0 から 4294967295 までの数を入れてください"},
+        {replaySizeRefused(Large), "この画面では 19×19 の配置は遊べません"},
+        {replayNote(Medium, "この配置の記録はまだありません"), "15×15　この配置の記録はまだありません"},
         {notRankedCaption(-120, 45), "再挑戦の記録は登録されません   Score : -120   Time : 45"},
     };
     for (const auto& [got, want] : cases)

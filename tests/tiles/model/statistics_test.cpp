@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <map>
 #include <optional>
@@ -303,6 +304,55 @@ TEST(DealBestsKept, TheMostRecentlyPlayedDealsOfEachSize)
     EXPECT_EQ(kept.back(), B(static_cast<std::uint32_t>(cap + 1), static_cast<int>(cap + 1), false, {}, false));
     // Another size's deals are not pushed out.
     EXPECT_EQ(stats.bestOf(1, 0), B(0, 10, false, 10, false));
+}
+
+// What the records show of a deal number at each size: the games the program dealt it for
+// stand above games dealt again by the number, and only ended games count.
+struct SeenCase {
+    const char* name;
+    std::vector<Event> events;
+    std::array<DealSeen, 3> seen;   // of deal 7, small to large
+};
+
+class DealSeenAt : public ::testing::TestWithParam<SeenCase> {};
+
+TEST_P(DealSeenAt, EachSize)
+{
+    const Statistics stats = after(GetParam().events);
+    for (int size = 0; size < 3; ++size)
+        EXPECT_EQ(stats.dealSeen(size, 7), GetParam().seen[static_cast<std::size_t>(size)]) << "size " << size;
+}
+
+constexpr DealSeen kNever = DealSeen::Never, kReplayed = DealSeen::Replayed, kDealt = DealSeen::Dealt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Deals, DealSeenAt,
+    ::testing::Values(SeenCase{"NoGame", {}, {kNever, kNever, kNever}},
+                      SeenCase{"AnotherNumber", {D(0, 8), G(0, 10)}, {kNever, kNever, kNever}},
+                      SeenCase{"StillRunning", {D(2, 7)}, {kNever, kNever, kNever}},
+                      SeenCase{"DealtAndGivenUp", {D(0, 7), G(0, 10)}, {kDealt, kNever, kNever}},
+                      SeenCase{"DealtAndCleared", {D(2, 7), C(2, 500, 90)}, {kNever, kNever, kDealt}},
+                      SeenCase{"OnlyDealtAgain", {DR(1, 7), C(1, 500, 90)}, {kNever, kReplayed, kNever}},
+                      SeenCase{"DealtAgainAtAnotherSize",
+                               {D(0, 7), G(0, 10), DR(1, 7), G(1, 900)},
+                               {kDealt, kReplayed, kNever}},
+                      // The bests all reached on replays: the history still holds the first game.
+                      SeenCase{"BetterReplaysLeaveTheFirstGameSeen",
+                               {D(0, 7), G(0, 10), DR(0, 7), C(0, 900, 50)},
+                               {kDealt, kNever, kNever}}),
+    [](const ::testing::TestParamInfo<SeenCase>& info) { return std::string(info.param.name); });
+
+// A file from before the history was kept has the deals' bests only: their replay marks tell.
+TEST(DealSeenAt, AFileWithoutHistoryTellsByTheBestsReplayMarks)
+{
+    const std::optional<Statistics> stats = Statistics::fromKeyValues(
+        {{"Games1", "3"}, {"Cleared1", "2"}, {"BestPoints1", "500"}, {"BestSeconds1", "90"},
+         {"Deals1", "7:300:0:-1:0,8:500:1:90:1,9:500:1:90:0"}});
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->dealSeen(0, 7), kDealt);
+    EXPECT_EQ(stats->dealSeen(0, 8), kReplayed);
+    EXPECT_EQ(stats->dealSeen(0, 9), kDealt);   // the time was reached by a game not replayed
+    EXPECT_EQ(stats->dealSeen(1, 7), kNever);
 }
 
 TEST(DealBestsText, TheReplayDialogsLine)

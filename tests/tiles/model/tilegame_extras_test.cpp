@@ -100,7 +100,7 @@ TEST_F(ExtrasGame, TheSameNumberDealsTheSameBoard)
     for (int size : {Small, Medium, Large}) {
         start(size, 424242u);
         const TileBoard first = game.board();
-        EXPECT_EQ(game.dealNumber(), 424242u);
+        EXPECT_EQ(game.dealNumber(), (DealNumber{424242u, size}));
         EXPECT_FALSE(game.replayed());
         start(size, 424242u, true);
         EXPECT_EQ(game.board(), first) << size;
@@ -108,6 +108,70 @@ TEST_F(ExtrasGame, TheSameNumberDealsTheSameBoard)
         start(size, 424243u);
         EXPECT_NE(game.board(), first) << size;
     }
+}
+
+// The replay dialog's reading of a number: the size it names, or for a number of the earlier
+// form the size the statistics show it was dealt at; what it notes and what it refuses.
+TEST_F(ExtrasGame, AReplayNumberDealsAtTheSizeItNamesOrWasPlayedAt)
+{
+    const TileBoard smallBoard = game.board();   // 12345 dealt at small in SetUp
+    const auto playAgain = [&](int size, uint32_t number, bool replay) {
+        ASSERT_TRUE(game.chooseSize(size));
+        game.beginDeal();
+        game.deal(number, replay);
+        game.startGame();
+        game.giveUp();
+    };
+    game.giveUp();
+    playAgain(Medium, 12345u, true);   // by its number at the wrong size, as before sizes were named
+    playAgain(Large, 777u, false);
+    ASSERT_TRUE(game.chooseSize(Medium));
+
+    struct Case {
+        const char* typed;
+        std::optional<DealNumber> deal;
+        std::string note;
+        std::string problem;
+    };
+    const std::string none = "この配置の記録はまだありません";
+    const Case wide[] = {
+        {"12345", DealNumber{12345u, Small}, "11×11　この配置の最高得点：0 点　最短時間：-", ""},
+        {"10000012345", DealNumber{12345u, Small}, "11×11　この配置の最高得点：0 点　最短時間：-", ""},
+        {"20000012345", DealNumber{12345u, Medium}, "15×15　この配置の最高得点：0 点 (再挑戦)　最短時間：-", ""},
+        {"30000012345", DealNumber{12345u, Large}, "19×19　" + none, ""},
+        {"777", DealNumber{777u, Large}, "19×19　この配置の最高得点：0 点　最短時間：-", ""},
+        {"99", DealNumber{99u, Medium}, "15×15　" + none, ""},   // never played: the selected size
+        {"abc", std::nullopt, "", replayNumberProblem()},
+        {"40000012345", std::nullopt, "", replayNumberProblem()},
+    };
+    // Below 1000 pixels no large board: a number naming it is refused, one of the earlier form
+    // played only there is dealt at the selected size.
+    const Case narrow[] = {
+        {"30000012345", std::nullopt, "19×19　" + none, replaySizeRefused(Large)},
+        {"777", DealNumber{777u, Medium}, "15×15　" + none, ""},
+        {"12345", DealNumber{12345u, Small}, "11×11　この配置の最高得点：0 点　最短時間：-", ""},
+    };
+    const auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.typed);
+        const ReplayEntry entry = game.replayEntry(c.typed);
+        EXPECT_EQ(entry.deal, c.deal);
+        EXPECT_EQ(entry.note, c.note);
+        EXPECT_EQ(entry.problem, c.problem);
+    };
+    for (const Case& c : wide)
+        check(c);
+    game.limitSizes(800);
+    ASSERT_EQ(game.options().sizeMode, Medium);
+    for (const Case& c : narrow)
+        check(c);
+
+    // Dealt as the window deals it, the number of the earlier form gives the board it gave.
+    const DealNumber again = *game.replayEntry("12345").deal;
+    ASSERT_TRUE(game.chooseSize(again.sizeMode));
+    game.beginDeal();
+    game.deal(again.number, true);
+    EXPECT_EQ(game.board(), smallBoard);
+    EXPECT_EQ(game.dealNumber(), again);
 }
 
 TEST_F(ExtrasGame, PreviewNamesTheGroupAndItsPointsWithTheColumnBonus)

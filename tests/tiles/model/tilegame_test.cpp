@@ -510,7 +510,7 @@ TEST_F(GameTest, StatisticsFollowTheGamesEvents)
 // marked when only a replay reached it.
 TEST_F(GameTest, StatisticsKeepTheBestsOfTheDealPlayed)
 {
-    const uint32_t number = game.dealNumber();
+    const uint32_t number = game.dealNumber().number;
     const std::vector<std::string> rows = {"YB", "YB"};
     layOut(rows);
     removeAt(cellOf(rows, 0, 0));

@@ -57,8 +57,8 @@ TEST_F(Form1Fixture, ReplaysDealTheSameBoardUnranked) {
     Form1& f = start();
     dealNow();
     const tiles::TileBoard first = f.game().board();
-    const uint32_t number = f.game().dealNumber();
-    EXPECT_TRUE(f.startFace(1)->toolTip().contains(QString::number(number)));
+    const QString number = QString::fromStdString(tiles::dealNumberText(f.game().dealNumber()));
+    EXPECT_TRUE(f.startFace(1)->toolTip().contains(number));
     f.Img1_DblClick(groupCell(f.game().board()));
     f.Timer1_Timer(1);
     f.extras().replay->trigger();
@@ -69,10 +69,10 @@ TEST_F(Form1Fixture, ReplaysDealTheSameBoardUnranked) {
     f.Timer1_Timer(1);
     dialogs.answerText("abc");
     dialogs.answerText("4294967296");
-    dialogs.answerText(QString::number(number));
+    dialogs.answerText(number);
     f.extras().replayNumber->trigger();
     ASSERT_EQ(dialogs.textProblems.size(), 2u);
-    EXPECT_EQ(dialogs.textProblems[0], QStringLiteral("0 から 4294967295 までの数を入れてください"));
+    EXPECT_EQ(dialogs.textProblems[0], QStringLiteral("11 桁の配置番号か、0 から 4294967295 までの数を入れてください"));
     EXPECT_EQ(f.game().board(), first);
     // A cancelled dialog deals nothing.
     f.Img1_DblClick(groupCell(f.game().board()));
@@ -114,10 +114,10 @@ TEST_F(Form1Fixture, TheDaysDealIsDealtUnrankedAndKeptForTheDay) {
     const tiles::CivilDate today{2026, 12, 13};   // the fixture's clock
     const int size = f.game().options().sizeMode;
     f.extras().daily->trigger();
-    EXPECT_EQ(f.game().dealNumber(), tiles::dailyDealNumber(today, size));
+    EXPECT_EQ(f.game().dealNumber(), (tiles::DealNumber{tiles::dailyDealNumber(today, size), size}));
     EXPECT_TRUE(f.game().replayed());
     EXPECT_EQ(f.game().dealDay(), today);
-    EXPECT_TRUE(f.startFace(1)->toolTip().endsWith(QStringLiteral("（今日の配置）")));
+    EXPECT_TRUE(f.startFace(1)->toolTip().endsWith(QStringLiteral("（11×11・今日の配置）")));
     f.Img1_DblClick(60);
     ASSERT_EQ(f.game().board().occupiedCount(), 0);
     EXPECT_FALSE(QFile::exists(paths.scoreDat));   // not ranked
@@ -131,13 +131,15 @@ TEST_F(Form1Fixture, TheDaysDealIsDealtUnrankedAndKeptForTheDay) {
     EXPECT_TRUE(f.statistics().history(size)[0].replay);
 }
 
-// The replay dialog says, for the number typed, the bests its deal has at the current size.
+// The replay dialog says, for the number typed, the size it deals and the bests its deal has
+// there.
 TEST_F(Form1Fixture, ReplayDialogNotesTheBestsOfTheNumberTyped) {
     writeSettings(onePalette(255));   // one colour: a double-click clears the board
     Form1& f = start();
     dealNow();
-    const uint32_t number = f.game().dealNumber();
-    const uint32_t other = number + 1;
+    const tiles::DealNumber dealt = f.game().dealNumber();
+    const QString number = QString::fromStdString(tiles::dealNumberText(dealt));
+    const QString other = QString::fromStdString(tiles::dealNumberText({dealt.number + 1, dealt.sizeMode}));
     f.Timer1_Timer(1);
     f.extras().replay->trigger();
     f.Timer1_Timer(0);
@@ -152,24 +154,71 @@ TEST_F(Form1Fixture, ReplayDialogNotesTheBestsOfTheNumberTyped) {
 
     f.Timer1_Timer(1);
     dialogs.answerText("abc");
-    dialogs.answerText(QString::number(other));
+    dialogs.answerText(other);
     f.extras().replayNumber->trigger();
-    dialogs.answerText(QString::number(number));
+    dialogs.answerText(number);
     f.extras().replayNumber->trigger();
+    const QString bests =
+        QStringLiteral("11×11　この配置の最高得点：") + points + QStringLiteral(" 点 (再挑戦)　最短時間：3 秒 (再挑戦)");
     const QStringList expected = {
         QString(),   // no number, no note
-        QStringLiteral("この配置の記録はまだありません"),
-        QStringLiteral("この配置の最高得点：") + points + QStringLiteral(" 点 (再挑戦)　最短時間：3 秒 (再挑戦)"),
+        QStringLiteral("11×11　この配置の記録はまだありません"),
+        bests,
     };
     EXPECT_EQ(QStringList(dialogs.textNotes.begin(), dialogs.textNotes.end()), expected);
 
-    // Another size keeps its own deals.
+    // Another size keeps its own deals: the same number at 15 × 15 has none. The number of the
+    // earlier form names no size, and notes the size its games were played at.
     f.oMenu(OMenuItem::Medium)->trigger();
     ASSERT_EQ(f.game().options().sizeMode, tiles::Medium);
     dialogs.clear();
-    dialogs.answerText(QString::number(number));
+    dialogs.answerText(QString::fromStdString(tiles::dealNumberText({dealt.number, tiles::Medium})));
     f.extras().replayNumber->trigger();
-    EXPECT_EQ(dialogs.textNotes, std::vector<QString>{QStringLiteral("この配置の記録はまだありません")});
+    dialogs.answerText(QString::number(dealt.number));
+    f.extras().replayNumber->trigger();
+    EXPECT_EQ(QStringList(dialogs.textNotes.begin(), dialogs.textNotes.end()),
+              QStringList({QStringLiteral("15×15　この配置の記録はまだありません"), bests}));
+}
+
+// A deal number names its board size. The small board's number, typed while 中 is selected,
+// deals that same 11 × 11 board and selects 小 as the size menu would, in the form that names
+// the size and in the earlier form the statistics know the size of.
+TEST_F(Form1Fixture, AReplayedNumberDealsTheBoardAtItsOwnSize) {
+    Form1& f = start();
+    ASSERT_EQ(f.game().options().sizeMode, tiles::Small);
+    dealNow();
+    const tiles::TileBoard small = f.game().board();
+    const uint32_t number = f.game().dealNumber().number;
+    const QString named = QStringLiteral("1%1").arg(number, 10, 10, QLatin1Char('0'));
+    EXPECT_TRUE(f.startFace(1)->toolTip().contains(named)) << f.startFace(1)->toolTip().toStdString();
+    EXPECT_TRUE(f.startFace(1)->toolTip().contains(QStringLiteral("11×11")));
+    // Given up, the game on that number is on record at the small size.
+    dialogs.answerBox(mb::Yes);
+    f.FMenu_Click(static_cast<int>(FMenuItem::Start));
+    ASSERT_FALSE(f.game().running());
+
+    for (const QString& typed : {named, QString::number(number), QStringLiteral(" %1 ").arg(named)}) {
+        SCOPED_TRACE(typed.toStdString());
+        f.oMenu(OMenuItem::Medium)->trigger();   // a size change deals a 15 × 15 board at once
+        ASSERT_EQ(f.game().board().side(), 15);
+        ASSERT_EQ(f.game().options().sizeMode, tiles::Medium);
+        f.Timer1_Timer(1);
+        dialogs.clear();
+        dialogs.answerText(typed);
+        f.extras().replayNumber->trigger();
+        EXPECT_TRUE(dialogs.textProblems.empty());
+        ASSERT_EQ(dialogs.textNotes.size(), 1u);
+        EXPECT_TRUE(dialogs.textNotes[0].startsWith(QStringLiteral("11×11"))) << dialogs.textNotes[0].toStdString();
+        EXPECT_EQ(f.game().board(), small);
+        EXPECT_TRUE(f.game().replayed());
+        EXPECT_EQ(f.game().options().sizeMode, tiles::Small);
+        EXPECT_TRUE(f.oMenu(OMenuItem::Small)->isChecked());
+        EXPECT_FALSE(f.oMenu(OMenuItem::Medium)->isChecked());
+        EXPECT_EQ(f.board()->cells().size(), 121u);   // the window laid out for 11 × 11
+        const QString tip = f.startFace(1)->toolTip();
+        EXPECT_TRUE(tip.contains(named)) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(QStringLiteral("11×11"))) << tip.toStdString();
+    }
 }
 
 TEST_F(Form1Fixture, PreviewOutlinesTheGroupUnderThePointer) {

@@ -43,7 +43,7 @@ TEST_F(SavedGame, LeftRunningItIsOfferedAndContinuedAsItWas) {
     for (int k = 0; k < 3; ++k) f.Timer1_Timer(0);
     const tiles::TileBoard board = f.game().board();
     const int32_t score = f.game().score();
-    const uint32_t number = f.game().dealNumber();
+    const tiles::DealNumber number = f.game().dealNumber();
     ASSERT_EQ(f.game().seconds(), 3);
     f.fMenu(FMenuItem::Exit)->trigger();   // the program ends with the game running
     ASSERT_TRUE(kept());
