@@ -379,8 +379,10 @@ quint64 submit(const QByteArray& bytes, QSize box, bool keepAspect, Done done) {
         if (!app) return;
         QMetaObject::invokeMethod(
             app,
-            [shared, t = *ticket, o = std::move(o)]() mutable {
-                if (wanted().erase(t) == 0) return;
+            // The ticket is read as the answer is delivered: one the helper could not even be
+            // started for is answered before submit has handed its ticket out.
+            [shared, ticket, o = std::move(o)]() mutable {
+                if (wanted().erase(*ticket) == 0) return;
                 (*shared)(std::move(o));
             },
             Qt::QueuedConnection);

@@ -125,7 +125,7 @@ Form3::Form3(const Platform& platform, QString savedGame, QWidget* parent)
     connectExtras();
 }
 
-Form3::~Form3() = default;
+Form3::~Form3() { cancelPictureLoad(); }
 
 // ---------------------------------------------------------------- geometry
 
@@ -192,11 +192,17 @@ void Form3::Form_Load() {
 
     Tim_Pic();
 
+    // The stored zoom is taken at once, so that a close before the picture is in keeps it; it is
+    // applied again over the picture when that comes.
+    const std::string zoom = setting("VS_Value", "100").toStdString();
+    m_game.restoreZoom(zoom, zoomBounds());
+    // Until the remembered picture is in, or when it is gone or cannot be read: the tool row only.
+    windowFit();
     const QString remembered = setting("FName_15");
-    if (!remembered.isEmpty() && F_Exists(remembered) != 0) F_Open(remembered);
-    if (m_game.restoreZoom(setting("VS_Value", "100").toStdString(), zoomBounds())) mirrorZoom();
-    // A remembered picture that is gone or cannot be read: the tool row only.
-    if (!pictureLoaded()) windowFit();
+    if (!remembered.isEmpty() && F_Exists(remembered) != 0)
+        F_Open(remembered, true, [this, zoom](bool shown, bool) {
+            if (shown && m_game.restoreZoom(zoom, zoomBounds())) mirrorZoom();
+        });
     setWindowIcon(QIcon(renderAsset("icon", QSize(64, 64))));
 }
 
@@ -223,10 +229,14 @@ QImage Form3::overWindowColour(const QImage& picture) const {
     return flat;
 }
 
-void Form3::F_Open(const QString& file, bool remember) {
+void Form3::F_Open(const QString& file, bool remember, Opened then) {
+    cancelPictureLoad();
     // A folder or an unreadable file stops the open here: picture, zoom and game stay, and so
     // does the picture remembered for the next start (the one shown, not the one that failed).
-    if ((F_Exists(file) & 0x10) != 0 || cutOffBmp(file)) return;
+    if ((F_Exists(file) & 0x10) != 0 || cutOffBmp(file)) {
+        if (then) then(false, false);
+        return;
+    }
     const auto wa = WorkArea(*m_p.screen);
     const Twips tw(*m_p.screen);
     // Decoded no larger than the work area, where the board never goes; the zoom is reckoned
@@ -234,15 +244,38 @@ void Form3::F_Open(const QString& file, bool remember) {
     // At the screen's device pixels, so a scaled screen shows the photo's own detail.
     const qreal dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
     const QSize workPx = tw.sizePx(wa[4], wa[5]);
-    const std::optional<PictureLoader::Fitted> loaded =
-        m_p.pictures->loadFitted(file, QSize(qRound(workPx.width() * dpr), qRound(workPx.height() * dpr)));
-    if (!loaded || loaded->image.isNull() || loaded->ownSize.isEmpty()) return;
+    const QSize box(qRound(workPx.width() * dpr), qRound(workPx.height() * dpr));
+    m_pictureLoading = true;
+    setCursor(Qt::BusyCursor);
+    m_pictureTicket = m_p.pictures->request(
+        file, box, true, [this, file, remember, then = std::move(then)](std::optional<PictureLoader::Fitted> loaded) {
+            m_pictureTicket = 0;
+            m_pictureLoading = false;
+            unsetCursor();
+            const bool shown = loaded && !loaded->image.isNull() && !loaded->ownSize.isEmpty();
+            const bool notTheFile = !shown && m_p.pictures->lastFailureNotTheFile();
+            if (shown) showOpened(file, remember, loaded->image, loaded->ownSize);
+            if (then) then(shown, notTheFile);
+        });
+}
+
+void Form3::cancelPictureLoad() {
+    if (!m_pictureLoading) return;
+    m_p.pictures->cancel(m_pictureTicket);
+    m_pictureTicket = 0;
+    m_pictureLoading = false;
+    unsetCursor();
+}
+
+void Form3::showOpened(const QString& file, bool remember, const QImage& image, QSize ownSize) {
     if (remember) save("FName_15", file);
+    const auto wa = WorkArea(*m_p.screen);
+    const Twips tw(*m_p.screen);
     const QFileInfo info(file);
     m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch()};
-    m_image5 = overWindowColour(loaded->image);
-    m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(loaded->ownSize.width()))),
-                       static_cast<long>(whole(tw.yTw(loaded->ownSize.height()))), wa[4], wa[5], zoomBounds());
+    m_image5 = overWindowColour(image);
+    m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(ownSize.width()))),
+                       static_cast<long>(whole(tw.yTw(ownSize.height()))), wa[4], wa[5], zoomBounds());
     mirrorZoom();
     GameClear();
     m_picture4->show();
@@ -302,6 +335,7 @@ void Form3::DrawNum() {
 // ---------------------------------------------------------------- a game
 
 void Form3::StartGame() {
+    cancelPictureLoad();
     // A new game replaces any kept one, even one left for a later start.
     m_keeping = true;
     const std::vector<slide::SoundCall> sounds = m_game.startGame(*m_p.rng);
@@ -437,6 +471,7 @@ void Form3::OMenu_Click(int index) {
         return;
     }
     if (index < 2 || index > 5) return;
+    cancelPictureLoad();
     GameClear();
     m_game.setSide(index + 2);
     mirrorSize();
@@ -474,6 +509,7 @@ void Form3::closeStored() {
 }
 
 void Form3::closeEvent(QCloseEvent* e) {
+    cancelPictureLoad();
     m_timer1->stop();
     m_timer2->stop();
     m_parSearch->cancel();

@@ -51,7 +51,11 @@ public:
     // The game's steps, as the menus, the face button and the pieces run them.
     // remember: the picture becomes the one the next start opens (FName_15) as soon as it is
     // shown; a kept game being continued remembers it only once the whole game is back.
-    void F_Open(const QString& file, bool remember = true);
+    // The picture is decoded while the window goes on (a busy cursor over it meanwhile); then,
+    // when given, is called once it is shown or has failed (notTheFile: this machine could not
+    // decode it now). Another open, a new game, a size change or a close cancels the open.
+    using Opened = std::function<void(bool shown, bool notTheFile)>;
+    void F_Open(const QString& file, bool remember = true, Opened then = {});
     void VScroll1_Change();
     void PicMove_E();
     void DrawNum();
@@ -71,6 +75,8 @@ public:
     // What tests and the shell look at.
     const slide::PuzzleGame& game() const { return m_game; }
     bool pictureLoaded() const { return m_game.pictureLoaded(); }
+    // Whether a picture is being decoded for an open.
+    bool pictureLoading() const { return m_pictureLoading; }
     QSize pictureSizeTw() const { return QSize(int(m_game.pictureW()), int(m_game.pictureH())); }
     // The picture as decoded: never larger than the work area, whatever its own size.
     QSize decodedPictureSize() const { return m_image5.size(); }
@@ -171,8 +177,13 @@ private:
     SavedGameFile m_saved;
     bool m_keeping = false;   // the file follows the game once the saved one was offered
     slide::PictureIdentity m_pictureId;   // the picture file as it was when opened
+    quint64 m_pictureTicket = 0;   // the open waiting for its picture
+    bool m_pictureLoading = false;
     void keepGame();
-    bool continueSaved(const slide::SavedPuzzle& saved);
+    // Continues the kept game once its picture is back; then says whether it did.
+    void continueSaved(const slide::SavedPuzzle& saved, Opened then);
+    void cancelPictureLoad();
+    void showOpened(const QString& file, bool remember, const QImage& image, QSize ownSize);
     std::array<QPixmap, 11> m_imgNo;
     std::array<QPixmap, 2> m_facePix;
     int m_faceShown = 0;

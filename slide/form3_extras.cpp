@@ -91,7 +91,7 @@ bool samePicture(const slide::PictureIdentity& id) {
 
 }  // namespace
 
-bool Form3::continueSaved(const slide::SavedPuzzle& saved) {
+void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
     // Nothing stored changes (side, picture) until the whole game is back.
     const int side = m_game.side();
     if (saved.board.side() != side) {
@@ -99,22 +99,24 @@ bool Form3::continueSaved(const slide::SavedPuzzle& saved) {
         mirrorSize();
     }
     const QString file = QString::fromStdString(saved.picture.file);
-    F_Open(file, false);
-    if (m_game.pictureFile() != saved.picture.file || !m_game.continueSaved(saved)) {
-        if (m_game.side() != side) {
-            m_game.setSide(side);
-            mirrorSize();
+    F_Open(file, false, [this, saved, side, file, then = std::move(then)](bool, bool notTheFile) {
+        if (m_game.pictureFile() != saved.picture.file || !m_game.continueSaved(saved)) {
+            if (m_game.side() != side) {
+                m_game.setSide(side);
+                mirrorSize();
+            }
+            then(false, notTheFile);
+            return;
         }
-        return false;
-    }
-    if (saved.board.side() != side) save("Mod_int", QString::number(saved.board.side()));
-    save("FName_15", file);
-    // The pieces cut and shown as they lay.
-    PicMove_E();
-    dropHintAndPeek();
-    seekPar();
-    mirrorGame();
-    return true;
+        if (saved.board.side() != side) save("Mod_int", QString::number(saved.board.side()));
+        save("FName_15", file);
+        // The pieces cut and shown as they lay.
+        PicMove_E();
+        dropHintAndPeek();
+        seekPar();
+        mirrorGame();
+        then(true, false);
+    });
 }
 
 void Form3::offerSavedGame() {
@@ -131,21 +133,35 @@ void Form3::offerSavedGame() {
     const bool pictureKept = saved && samePicture(saved->picture);
     const bool refused = pictureKept && m_p.dialogs->messageBox(QString::fromStdString(slide::savedPuzzleOffer()),
                                                                 mb::YesNo | mb::Question, "Mavrin") == mb::No;
-    m_keeping = true;
     if (refused) {
+        m_keeping = true;
         m_saved.remove();
         return;
     }
-    if (pictureKept && continueSaved(*saved)) return;
-    // The picture is the one the game was played on, but this machine could not decode it now
-    // (no helper could run): not the file's fault, so the game stays for a later start, and a new
-    // game started meanwhile replaces it.
-    if (pictureKept && m_p.pictures->lastFailureNotTheFile()) {
-        m_keeping = false;
-        notice(slide::savedPuzzleKeptForLater());
+    if (!pictureKept) {
+        m_keeping = true;
+        m_saved.remove();
+        notice(saved ? slide::savedPuzzlePictureChanged() : slide::savedPuzzleDiscarded());
         return;
     }
-    // Never half restored: a game that cannot go on as it was is gone, with one word why.
-    m_saved.remove();
-    notice(saved && !pictureKept ? slide::savedPuzzlePictureChanged() : slide::savedPuzzleDiscarded());
+    // While the picture comes the file is left alone: a game the player starts meanwhile
+    // replaces it, and a close keeps it for the next start.
+    m_keeping = false;
+    continueSaved(*saved, [this](bool continued, bool notTheFile) {
+        // The picture is the one the game was played on, but this machine could not decode it
+        // now (no helper could run): not the file's fault, so the game stays for a later start,
+        // and a new game started meanwhile replaces it.
+        if (!continued && notTheFile) {
+            notice(slide::savedPuzzleKeptForLater());
+            return;
+        }
+        m_keeping = true;
+        if (continued) {
+            keepGame();
+            return;
+        }
+        // Never half restored: a game that cannot go on as it was is gone, with one word why.
+        m_saved.remove();
+        notice(slide::savedPuzzleDiscarded());
+    });
 }

@@ -79,6 +79,16 @@ TEST_F(HelperTest, NoHelperIsTheMachinesFault) {
     EXPECT_EQ(out.failure, picturechild::Failure::Machine);
 }
 
+// Without a helper the answer still comes through the loop, as the machine's fault.
+TEST_F(HelperTest, NoHelperIsAnsweredThroughTheLoopToo) {
+    picturechild::useHelperForTests(dir.file(QStringLiteral("no-such-helper")));
+    std::optional<picturechild::Failure> heard;
+    picturechild::submit("plain", QSize(8, 8), true, [&heard](picturechild::Outcome o) { heard = o.failure; });
+    EXPECT_FALSE(heard.has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(heard.has_value(), 5000);
+    EXPECT_EQ(*heard, picturechild::Failure::Machine);
+}
+
 // One helper serves picture after picture; one killed from outside is started again.
 TEST_F(HelperTest, OneHelperServesInTurnAndIsStartedAgainWhenGone) {
     ASSERT_TRUE(picturechild::decode("plain", QSize(8, 8), true).result.has_value());

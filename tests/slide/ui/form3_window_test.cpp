@@ -306,4 +306,63 @@ TEST_F(Form3Fixture, TransparencyShowsTheWindowsColour) {
     EXPECT_NEAR(half.blue(), window.blue() / 2, 3);
 }
 
+// An SVG that takes its decoder far longer than it is given: each layer blends a gradient over
+// the whole picture.
+QByteArray costlySvg() {
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2000\" height=\"2000\">"
+                     "<linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"><stop offset=\"0\" "
+                     "stop-color=\"#f00\"/><stop offset=\"1\" stop-color=\"#00f\"/></linearGradient>";
+    for (int i = 0; i < 100000; ++i)
+        svg += "<rect x=\"" + QByteArray::number(i % 7) + "\" width=\"2000\" height=\"2000\" fill=\"url(#g)\" fill-opacity=\"0.5\"/>";
+    return svg + "</svg>";
+}
+
+// While a picture is decoded the window goes on: the loop runs, the cursor says it is busy, the
+// game on screen stays; another open takes over, and only the picture asked for last is shown.
+TEST_F(Form3Fixture, AnOpenDoesNotHoldTheWindowAndTheLastOpenWins) {
+    Form3& w = startPuzzle();
+    const QString first = writeBmp("first.bmp", blocks(400, 320, 4));
+    openThroughDialog(first);
+    w.Image3_MouseUp(Qt::LeftButton);
+    ASSERT_TRUE(w.game().running());
+    const QString costly = dir.write("costly.svg", costlySvg());
+    const QString good = writeBmp("good.bmp", blocks(320, 320, 4));
+
+    probe.answerFile(costly);
+    w.FMenu_Click(0);
+    EXPECT_TRUE(w.pictureLoading());
+    EXPECT_EQ(w.cursor().shape(), Qt::BusyCursor);
+    bool ticked = false;
+    QTimer::singleShot(20, [&ticked] { ticked = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ticked, 5000);
+    EXPECT_TRUE(w.pictureLoading());
+    EXPECT_TRUE(w.game().running());
+    EXPECT_EQ(w.pictureFile(), first);
+
+    openThroughDialog(good);
+    EXPECT_FALSE(w.pictureLoading());
+    EXPECT_NE(w.cursor().shape(), Qt::BusyCursor);
+    EXPECT_EQ(w.pictureFile(), good);
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), good);
+    EXPECT_FALSE(w.game().running());
+    // The costly picture is never shown, however long it is waited for.
+    QTest::qWait(300);
+    EXPECT_EQ(w.pictureFile(), good);
+}
+
+// A close while a picture is decoded ends the wait: nothing of the open is remembered.
+TEST_F(Form3Fixture, AClosedWindowForgetsThePictureItWaitedFor) {
+    Form3& w = startPuzzle();
+    const QString good = writeBmp("good.bmp", blocks(320, 320, 4));
+    openThroughDialog(good);
+    probe.answerFile(dir.write("costly.svg", costlySvg()));
+    w.FMenu_Click(0);
+    ASSERT_TRUE(w.pictureLoading());
+    w.close();
+    EXPECT_FALSE(w.pictureLoading());
+    QTest::qWait(300);
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), good);
+    EXPECT_EQ(w.pictureFile(), good);
+}
+
 }  // namespace

@@ -32,6 +32,7 @@ QString Form3Fixture::writeBmp(const QString& name, const QImage& image) {
 void Form3Fixture::openThroughDialog(const QString& path) {
     probe.answerFile(path);
     form3().FMenu_Click(0);
+    waitForPictures();
 }
 
 std::vector<int> Form3Fixture::startAndTrace() {

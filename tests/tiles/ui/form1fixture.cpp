@@ -5,6 +5,7 @@
 #include "form3.h"
 
 #include <QApplication>
+#include <QTest>
 
 Form1Fixture::Form1Fixture()
     : platform{&ini, &user, &screen, &sound, &dialogs, &pictures, &launcher, &clock, &rng, dir.path()},
@@ -29,7 +30,13 @@ Form1& Form1Fixture::start() {
     // The steps of a deal or a removal are drawn at once, so a test sees the result of a command
     // as soon as it returns; the paced drawing has tests of its own.
     form->steps().setImmediate(true);
+    waitForPictures();
     return *form;
+}
+
+void Form1Fixture::waitForPictures() {
+    // Pictures are decoded while the loop runs: a test looks once the remembered one is in.
+    if (shell) QTRY_VERIFY_WITH_TIMEOUT(!shell->form3().pictureLoading(), 60000);
 }
 
 void Form1Fixture::writeShared(const QByteArray& text) { dir.write("QelWin32.ini", text); }

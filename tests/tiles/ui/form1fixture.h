@@ -27,6 +27,8 @@ protected:
 
     // Builds the windows and runs the start-up; returns the main window.
     Form1& start();
+    // Lets the loop run until no window waits for a picture.
+    void waitForPictures();
     Form3& form3() { return shell->form3(); }
     // Writes QelWin32.ini (CRLF lines) in the program folder.
     void writeShared(const QByteArray& text);
