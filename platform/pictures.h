@@ -34,10 +34,13 @@ public:
     // budgetBytes of pixels, at four bytes a pixel, counted at the size the decoder works
     // at. Pictures that need no decoding (a loader's cache) cost nothing. Outside a batch
     // only the limits of each picture hold. Batches do not nest.
-    // Whether the last load failed for no fault of the file: this machine could not decode it
-    // now (no decoding helper could run). A load that worked, or failed for the file's content
-    // or cost, says false.
-    virtual bool lastFailureNotTheFile() const { return false; }
+    // Why the last load (or the request whose answer is being given) failed: the file's content
+    // (or no such file), its cost (more processor time or memory than a picture is given, or
+    // more than its batch has left), or this machine (no decoding helper could run now: no fault
+    // of the file). None when it worked.
+    enum class Failure { None, Content, Cost, Machine };
+    virtual Failure lastFailure() const { return Failure::None; }
+    bool lastFailureNotTheFile() const { return lastFailure() == Failure::Machine; }
 
     virtual void beginBatch(qint64 budgetBytes) { (void)budgetBytes; }
     virtual void endBatch() {}
@@ -52,6 +55,14 @@ public:
     virtual Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done);
     // done is never called for this request; a picture being decoded for nobody else is dropped.
     virtual void cancel(Ticket ticket) { (void)ticket; }
+    // The picture as request would bring it, when it is at hand without decoding (kept from an
+    // earlier load and its file unchanged); else nothing, and nothing is decoded.
+    virtual std::optional<Fitted> kept(const QString& path, QSize box, bool keepAspect) {
+        (void)path, (void)box, (void)keepAspect;
+        return std::nullopt;
+    }
+    // How many requests are not answered yet.
+    virtual int waiting() const { return 0; }
 
     // One picture at the largest size a loader accepts, or many of an ordinary size.
     static constexpr qint64 kBatchBudgetBytes = 256LL * 1024 * 1024;

@@ -51,6 +51,8 @@ struct Outcome {
     bool overBudget = false;
     // Failed for no fault of the file (no helper could run): not to be remembered as a bad file.
     bool notTheFile = false;
+    // Failed for its cost in the helper.
+    bool tooCostly = false;
 };
 
 // The size asked for: within box, each side cut on its own or the whole picture scaled down
@@ -263,6 +265,7 @@ const char* readerFormat(Kind kind) {
 
 Outcome fromHelper(picturechild::Outcome out, const Want& want) {
     if (out.failure == picturechild::Failure::Machine) return {std::nullopt, QSize(), false, true};
+    if (out.failure == picturechild::Failure::Cost) return {std::nullopt, QSize(), false, false, true};
     std::optional<picturechild::Result>& r = out.result;
     if (!r || !withinLimits(r->image.size()) || !withinLimits(r->own)) return {};
     // What comes back must be what was asked for: within the box, and no larger than the picture.
@@ -369,7 +372,7 @@ const QtPictureLoader::Entry* QtPictureLoader::settle(Entry key, picturechild::O
     Outcome d = fromHelper(std::move(out), {key.maxSize, key.keepAspect});
     // Not kept: the same file may well load once the machine can run the helper.
     if (d.notTheFile) {
-        m_lastNotTheFile = true;
+        m_lastFailure = Failure::Machine;
         return nullptr;
     }
     if (d.image && batch) {
@@ -379,14 +382,19 @@ const QtPictureLoader::Entry* QtPictureLoader::settle(Entry key, picturechild::O
         if (cost > batch->bytesLeft) {
             // Not kept either: the next batch may well afford it.
             ++m_counters.overBudget;
+            m_lastFailure = Failure::Cost;
             return nullptr;
         }
         batch->bytesLeft -= cost;
     }
-    return store(std::move(key), std::move(d.image), d.own);
+    const Failure failure = d.image ? Failure::None : d.tooCostly ? Failure::Cost : Failure::Content;
+    return store(std::move(key), std::move(d.image), d.own, failure);
 }
 
-const QtPictureLoader::Entry* QtPictureLoader::store(Entry key, std::optional<QImage> image, QSize own) {
+const QtPictureLoader::Entry* QtPictureLoader::store(Entry key, std::optional<QImage> image, QSize own,
+                                                     Failure failure) {
+    m_lastFailure = failure;
+    key.failure = failure;
     key.image = std::move(image);
     key.own = own;
     key.bytes = key.image ? key.image->sizeInBytes() : 0;
@@ -405,10 +413,14 @@ const QtPictureLoader::Entry* QtPictureLoader::store(Entry key, std::optional<QI
 }
 
 const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QSize maxSize, bool keepAspect) {
-    m_lastNotTheFile = false;
+    m_lastFailure = Failure::Content;
     std::optional<Entry> key = keyFor(path, maxSize, keepAspect);
     if (!key) return nullptr;
-    if (const Entry* e = find(*key)) return e;
+    if (const Entry* e = find(*key)) {
+        m_lastFailure = e->failure;
+        return e;
+    }
+    m_lastFailure = Failure::Content;
 
     // Checked again once open: the name may have been given to a FIFO or a device since.
     const std::optional<QByteArray> read = readRegularFile(path, kMaxFileBytes);
@@ -416,10 +428,11 @@ const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QS
     ++m_counters.decodes;
     if (spent(m_batch)) {
         ++m_counters.overBudget;
+        m_lastFailure = Failure::Cost;
         return nullptr;
     }
     const std::optional<QByteArray> input = firstFilter(*read);
-    if (!input) return store(std::move(*key), std::nullopt, QSize());
+    if (!input) return store(std::move(*key), std::nullopt, QSize(), Failure::Content);
     picturechild::Outcome out = picturechild::decode(*input, key->maxSize, key->keepAspect);
     return settle(std::move(*key), std::move(out), wmfrender::isPlaceable(*input), m_batch);
 }
@@ -444,12 +457,12 @@ PictureLoader::Ticket QtPictureLoader::request(const QString& path, QSize box, b
     ++m_counters.decodes;
     if (spent(m_batch)) {
         ++m_counters.overBudget;
-        answerLater(ticket, nullptr);
+        answerLater(ticket, nullptr, Failure::Cost);
         return ticket;
     }
     const std::optional<QByteArray> input = firstFilter(*read);
     if (!input) {
-        answerLater(ticket, store(std::move(*key), std::nullopt, QSize()));
+        answerLater(ticket, store(std::move(*key), std::nullopt, QSize(), Failure::Content));
         return ticket;
     }
     const bool metafile = wmfrender::isPlaceable(*input);
@@ -458,7 +471,6 @@ PictureLoader::Ticket QtPictureLoader::request(const QString& path, QSize box, b
             auto it = m_waiting.find(ticket);
             if (it == m_waiting.end()) return;
             const std::shared_ptr<BatchBudget> batch = it->second.batch;
-            m_lastNotTheFile = false;
             const Entry* e = settle(std::move(key), std::move(out), metafile, batch);
             answer(ticket, e);
             // The batch has spent its budget: what it still waits for is refused, not kept.
@@ -469,11 +481,19 @@ PictureLoader::Ticket QtPictureLoader::request(const QString& path, QSize box, b
                 for (Ticket t : over) {
                     picturechild::cancel(m_waiting[t].helperTicket);
                     ++m_counters.overBudget;
-                    answerLater(t, nullptr);
+                    answerLater(t, nullptr, Failure::Cost);
                 }
             }
         });
     return ticket;
+}
+
+std::optional<PictureLoader::Fitted> QtPictureLoader::kept(const QString& path, QSize box, bool keepAspect) {
+    const std::optional<Entry> key = keyFor(path, box, keepAspect);
+    if (!key) return std::nullopt;
+    const Entry* e = find(*key);
+    if (!e || !e->image) return std::nullopt;
+    return Fitted{*e->image, e->own};
 }
 
 void QtPictureLoader::cancel(Ticket ticket) {
@@ -491,21 +511,23 @@ void QtPictureLoader::answer(Ticket ticket, const Entry* e) {
     if (done) done(e && e->image ? std::optional<Fitted>(Fitted{*e->image, e->own}) : std::nullopt);
 }
 
-void QtPictureLoader::answerLater(Ticket ticket, const Entry* e) {
+void QtPictureLoader::answerLater(Ticket ticket, const Entry* e, Failure failure) {
     // Answered from the loop, never from within request; the picture is taken now, while the
     // entry still stands.
     std::optional<Fitted> picture;
     if (e && e->image) picture = Fitted{*e->image, e->own};
+    if (e) failure = e->failure;
     auto it = m_waiting.find(ticket);
     if (it == m_waiting.end()) return;
     it->second.helperTicket = 0;
     QMetaObject::invokeMethod(
         &m_context,
-        [this, ticket, picture = std::move(picture)] {
+        [this, ticket, failure, picture = std::move(picture)] {
             auto w = m_waiting.find(ticket);
             if (w == m_waiting.end()) return;
             Arrived done = std::move(w->second.done);
             m_waiting.erase(w);
+            m_lastFailure = failure;
             if (done) done(picture);
         },
         Qt::QueuedConnection);

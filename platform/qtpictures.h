@@ -21,11 +21,13 @@ public:
     // file that has not changed is not decoded again at the next deal.
     std::optional<QImage> load(const QString& path, QSize maxSize) override;
     std::optional<Fitted> loadFitted(const QString& path, QSize box) override;
-    bool lastFailureNotTheFile() const override { return m_lastNotTheFile; }
+    Failure lastFailure() const override { return m_lastFailure; }
     void beginBatch(qint64 budgetBytes) override;
     void endBatch() override;
     Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done) override;
     void cancel(Ticket ticket) override;
+    std::optional<Fitted> kept(const QString& path, QSize box, bool keepAspect) override;
+    int waiting() const override { return static_cast<int>(m_waiting.size()); }
 
     // The same for bytes already in memory (decoded by the helper too): no cache, no budget.
     static std::optional<QImage> loadBytes(const QByteArray& bytes, QSize maxSize = QSize());
@@ -67,6 +69,7 @@ private:
         QSize maxSize;
         bool keepAspect = false;
         std::optional<QImage> image;   // a file that failed to load fails again until it changes
+        Failure failure = Failure::None;
         QSize own;
         qint64 bytes = 0;
     };
@@ -89,10 +92,11 @@ private:
     const Entry* find(const Entry& key);
     // What the helper gave, charged to the batch and kept unless the file is not at fault.
     const Entry* settle(Entry key, picturechild::Outcome out, bool metafile, const std::shared_ptr<BatchBudget>& batch);
-    const Entry* store(Entry key, std::optional<QImage> image, QSize own);
+    const Entry* store(Entry key, std::optional<QImage> image, QSize own, Failure failure);
     static bool spent(const std::shared_ptr<BatchBudget>& batch);
     void answer(Ticket ticket, const Entry* e);
-    void answerLater(Ticket ticket, const Entry* e);
+    // Answers at the loop's next turn; failure is told when there is no entry.
+    void answerLater(Ticket ticket, const Entry* e, Failure failure = Failure::Content);
 
     std::list<Entry> m_cache;   // most recently used first
     Entry m_uncached;
@@ -102,5 +106,5 @@ private:
     Ticket m_lastTicket = 0;
     QObject m_context;   // answers posted to the loop go with the loader
     Counters m_counters;
-    bool m_lastNotTheFile = false;
+    Failure m_lastFailure = Failure::None;
 };

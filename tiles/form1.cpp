@@ -48,6 +48,13 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     m_timer2->setSingleShot(true);
     connect(m_timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
 
+    // A picture decoded after its deal began: a piece shows it at its next paint, the background
+    // is painted behind the board it was asked for.
+    m_res.arrived = [this](int k) {
+        if (k == 14) m_view->paintBackground(m_res.imgDef[14], m_bgRect);
+        else m_view->update();
+    };
+
     connect(m_view, &BoardView::cellDoubleClicked, this, &Form1::Img1_DblClick);
     connect(m_view, &BoardView::cellPressed, this, &Form1::Img1_MouseDown);
     connect(m_view, &BoardView::cellHovered, this, &Form1::Img1_MouseMove);

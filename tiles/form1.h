@@ -158,6 +158,7 @@ private:
     AppPaths m_paths;
     tiles::TileGame m_game;
     TileResources m_res;
+    QRect m_bgRect;   // where the background goes behind the board laid out last
     PacedSteps* m_steps = nullptr;
     bool m_quitting = false;
     TileMenus m_menus;

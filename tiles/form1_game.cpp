@@ -168,6 +168,7 @@ QRect Form1::layOutBoard(const std::function<void()>& fillBoard) {
     // The background behind the board.
     const int boardTopPx = tw.yPx(m_boardTop);
     const QRect bgRect(0, boardTopPx, m_view->width(), m_view->height() - boardTopPx);
+    m_bgRect = bgRect;
     m_res.loadBackground(bgRect.size() * dpr);
     m_view->paintBackground(m_res.imgDef[14], bgRect);
     return bgRect;

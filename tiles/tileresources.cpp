@@ -22,7 +22,24 @@ tiles::FileLookup TileResources::fileLookup() const {
     return files;
 }
 
+TileResources::~TileResources() { cancelWaiting(); }
+
+void TileResources::cancelWaiting() {
+    for (std::size_t k = 0; k < m_awaited.size(); ++k)
+        if (m_awaited[k]) m_p.pictures->cancel(m_tickets[k]);
+    m_awaited.fill(false);
+    m_tickets.fill(0);
+}
+
+bool TileResources::waiting() const {
+    for (bool w : m_awaited)
+        if (w) return true;
+    return false;
+}
+
 std::vector<std::string> TileResources::load(QSize cellPx) {
+    // A new deal: the pictures asked for at the last one's size are of no more use.
+    cancelWaiting();
     const tiles::FileLookup files = fileLookup();
     for (int slot = 0; slot < tiles::SoundSlotCount; ++slot)
         soundFiles[slot] = QString::fromStdString(
@@ -33,12 +50,22 @@ std::vector<std::string> TileResources::load(QSize cellPx) {
         names[t - 1] = read("Icon", QString("Icon_%1").arg(t)).toStdString();
         for (int j = 1; j <= 2; ++j) {
             const QString v = read("Icon", QString("Icon_%1%2").arg(t).arg(j));
+            const int k = (t - 1) * 2 + j - 1;
+            pictureFromFile[k] = false;
             if (v.isEmpty() || !anyFileMatches(v)) continue;
-            if (auto img = m_p.pictures->load(v, cellPx)) {
-                const int k = (t - 1) * 2 + j - 1;
-                imgDef[k] = *img;
+            if (auto kept = m_p.pictures->kept(v, cellPx, false)) {
+                imgDef[k] = kept->image;
                 pictureFromFile[k] = true;
+                continue;
             }
+            m_awaited[k] = true;
+            m_tickets[k] = m_p.pictures->request(v, cellPx, false, [this, k](std::optional<PictureLoader::Fitted> f) {
+                m_awaited[k] = false;
+                if (!f) return;   // our own piece stays, as for a missing file
+                imgDef[k] = f->image;
+                pictureFromFile[k] = true;
+                if (arrived) arrived(k);
+            });
         }
     }
     return names;
@@ -58,15 +85,29 @@ tiles::PaletteReader TileResources::paletteReader(std::function<bool()> vivid) c
 }
 
 const QImage& TileResources::loadBackground(QSize size) {
+    if (m_awaited[14]) m_p.pictures->cancel(m_tickets[14]);
+    m_awaited[14] = false;
     const QString file =
         QString::fromStdString(tiles::backgroundFile(read("Bmp", "Bmp_1").toStdString(), fileLookup()));
-    std::optional<QImage> bg;
-    if (!file.isEmpty() && F_Exists(file) != 0) bg = m_p.pictures->load(file, size);
-    if (!bg) {
-        // No usable picture: one of the two start-button faces, drawn at the board's size.
-        const int face = std::uniform_int_distribution<int>(0, 1)(*m_p.rng);
-        bg = renderAssetImage(face == 0 ? "start_idle" : "start_running", size);
+    if (file.isEmpty() || F_Exists(file) == 0) return faceBackground(size);
+    if (auto kept = m_p.pictures->kept(file, size, false)) {
+        imgDef[14] = kept->image;
+        return imgDef[14];
     }
-    imgDef[14] = *bg;
+    imgDef[14] = QImage();
+    m_awaited[14] = true;
+    m_tickets[14] = m_p.pictures->request(file, size, false, [this, size](std::optional<PictureLoader::Fitted> f) {
+        m_awaited[14] = false;
+        if (f) imgDef[14] = f->image;
+        else faceBackground(size);
+        if (arrived) arrived(14);
+    });
+    return imgDef[14];
+}
+
+const QImage& TileResources::faceBackground(QSize size) {
+    // No usable picture: one of the two start-button faces, drawn at the board's size.
+    const int face = std::uniform_int_distribution<int>(0, 1)(*m_p.rng);
+    imgDef[14] = renderAssetImage(face == 0 ? "start_idle" : "start_running", size);
     return imgDef[14];
 }

@@ -322,4 +322,38 @@ TEST_F(Form1Fixture, SettingsPaletteAndPicturesAreUsed) {
     EXPECT_EQ(f.board()->cells()[60].picture->pixelColor(2, 2), QColor(Qt::red));
 }
 
+// A deal never waits for its pictures: it is dealt and shown at once, our own pieces and no
+// background standing in; the pictures are put in place as they come, and a later deal at the
+// same size takes them at once.
+TEST_F(Form1Fixture, ADealGoesOnWhileItsPicturesAreDecoded) {
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(dir.file("queen.bmp"), "BMP");
+    QImage blue(64, 64, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    blue.save(dir.file("back.bmp"), "BMP");
+    writeSettings("[Icon]\r\nIcon_11=" + dir.file("queen.bmp").toUtf8() + "\r\n[Bmp]\r\nBmp_1=" +
+                  dir.file("back.bmp").toUtf8() + "\r\n");
+    Form1& f = start();
+    f.Image3_MouseDown(0, Qt::LeftButton);
+    EXPECT_EQ(shownCells(), 121);
+    EXPECT_GT(pictures.waiting(), 0);
+    EXPECT_FALSE(f.resources().pictureFromFile[0]);
+    EXPECT_FALSE(f.resources().imgDef[0].isNull());   // our own queen meanwhile
+    EXPECT_FALSE(f.board()->hasBackground());
+
+    waitForPictures();
+    ASSERT_TRUE(f.resources().pictureFromFile[0]);
+    EXPECT_EQ(f.resources().imgDef[0].pixelColor(2, 2), QColor(Qt::red));
+    ASSERT_TRUE(f.board()->hasBackground());
+    EXPECT_EQ(f.resources().imgDef[14].pixelColor(4, 4), QColor(Qt::blue));
+
+    // Given up and dealt again at the same size: nothing left to wait for.
+    f.FMenu_Click(0);
+    f.Image3_MouseDown(0, Qt::LeftButton);
+    EXPECT_EQ(pictures.waiting(), 0);
+    EXPECT_TRUE(f.resources().pictureFromFile[0]);
+    EXPECT_TRUE(f.board()->hasBackground());
+}
+
 }  // namespace

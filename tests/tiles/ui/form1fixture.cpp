@@ -36,7 +36,7 @@ Form1& Form1Fixture::start() {
 
 void Form1Fixture::waitForPictures() {
     // Pictures are decoded while the loop runs: a test looks once the remembered one is in.
-    if (shell) QTRY_VERIFY_WITH_TIMEOUT(!shell->form3().pictureLoading(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(pictures.waiting() == 0, 60000);
 }
 
 void Form1Fixture::writeShared(const QByteArray& text) { dir.write("QelWin32.ini", text); }
@@ -61,7 +61,10 @@ QByteArray Form1Fixture::onePalette(int value) {
     return s;
 }
 
-void Form1Fixture::dealNow() { form->Image3_MouseDown(0, Qt::LeftButton); }
+void Form1Fixture::dealNow() {
+    form->Image3_MouseDown(0, Qt::LeftButton);
+    waitForPictures();
+}
 
 int Form1Fixture::oneColourFirstColumn() {
     tiles::TileBoard& b = form->game().boardForTest();
