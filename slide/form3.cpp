@@ -200,7 +200,7 @@ void Form3::Form_Load() {
     windowFit();
     const QString remembered = setting("FName_15");
     if (!remembered.isEmpty() && F_Exists(remembered) != 0)
-        F_Open(remembered, true, [this, zoom](bool shown, bool) {
+        F_Open(remembered, true, [this, zoom](bool shown, PictureLoader::Failure) {
             if (shown && m_game.restoreZoom(zoom, zoomBounds())) mirrorZoom();
         });
     setWindowIcon(QIcon(renderAsset("icon", QSize(64, 64))));
@@ -234,7 +234,7 @@ void Form3::F_Open(const QString& file, bool remember, Opened then) {
     // A folder or an unreadable file stops the open here: picture, zoom and game stay, and so
     // does the picture remembered for the next start (the one shown, not the one that failed).
     if ((F_Exists(file) & 0x10) != 0 || cutOffBmp(file)) {
-        if (then) then(false, false);
+        if (then) then(false, PictureLoader::Failure::Content);
         return;
     }
     const auto wa = WorkArea(*m_p.screen);
@@ -253,9 +253,9 @@ void Form3::F_Open(const QString& file, bool remember, Opened then) {
             m_pictureLoading = false;
             unsetCursor();
             const bool shown = loaded && !loaded->image.isNull() && !loaded->ownSize.isEmpty();
-            const bool notTheFile = !shown && m_p.pictures->lastFailureNotTheFile();
+            const PictureLoader::Failure why = shown ? PictureLoader::Failure::None : m_p.pictures->lastFailure();
             if (shown) showOpened(file, remember, loaded->image, loaded->ownSize);
-            if (then) then(shown, notTheFile);
+            if (then) then(shown, why);
         });
 }
 
@@ -443,7 +443,13 @@ void Form3::Timer2_Timer() {
 
 void Form3::FMenu_Click(int index) {
     if (index == static_cast<int>(P3FMenu::Open)) {
-        if (const std::optional<QString> chosen = askFile(slide::pictureFilter(), pictureFile())) F_Open(*chosen);
+        if (const std::optional<QString> chosen = askFile(slide::pictureFilter(), pictureFile()))
+            // A picture that is no picture is passed over in silence; one that could not be
+            // decoded for its cost or for this machine says so.
+            F_Open(*chosen, true, [this](bool, PictureLoader::Failure why) {
+                if (why == PictureLoader::Failure::Cost) notice(slide::pictureTooCostly());
+                if (why == PictureLoader::Failure::Machine) notice(slide::pictureDecoderUnavailable());
+            });
     } else if (index == static_cast<int>(P3FMenu::Exit)) {
         m_timer1->stop();
         close();

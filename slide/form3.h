@@ -1,6 +1,7 @@
 // The sliding-puzzle window: tool row, menus and the view of the puzzle game object.
 #pragma once
 
+#include "pictures.h"
 #include "platform.h"
 #include "puzzlegame.h"
 #include "puzzlemenus.h"
@@ -52,9 +53,9 @@ public:
     // remember: the picture becomes the one the next start opens (FName_15) as soon as it is
     // shown; a kept game being continued remembers it only once the whole game is back.
     // The picture is decoded while the window goes on (a busy cursor over it meanwhile); then,
-    // when given, is called once it is shown or has failed (notTheFile: this machine could not
-    // decode it now). Another open, a new game, a size change or a close cancels the open.
-    using Opened = std::function<void(bool shown, bool notTheFile)>;
+    // when given, is called once it is shown or has failed, and why. Another open, a new game, a
+    // size change or a close cancels the open.
+    using Opened = std::function<void(bool shown, PictureLoader::Failure why)>;
     void F_Open(const QString& file, bool remember = true, Opened then = {});
     void VScroll1_Change();
     void PicMove_E();

@@ -99,13 +99,13 @@ void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
         mirrorSize();
     }
     const QString file = QString::fromStdString(saved.picture.file);
-    F_Open(file, false, [this, saved, side, file, then = std::move(then)](bool, bool notTheFile) {
+    F_Open(file, false, [this, saved, side, file, then = std::move(then)](bool, PictureLoader::Failure why) {
         if (m_game.pictureFile() != saved.picture.file || !m_game.continueSaved(saved)) {
             if (m_game.side() != side) {
                 m_game.setSide(side);
                 mirrorSize();
             }
-            then(false, notTheFile);
+            then(false, why);
             return;
         }
         if (saved.board.side() != side) save("Mod_int", QString::number(saved.board.side()));
@@ -115,7 +115,7 @@ void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
         dropHintAndPeek();
         seekPar();
         mirrorGame();
-        then(true, false);
+        then(true, PictureLoader::Failure::None);
     });
 }
 
@@ -147,11 +147,11 @@ void Form3::offerSavedGame() {
     // While the picture comes the file is left alone: a game the player starts meanwhile
     // replaces it, and a close keeps it for the next start.
     m_keeping = false;
-    continueSaved(*saved, [this](bool continued, bool notTheFile) {
-        // The picture is the one the game was played on, but this machine could not decode it
-        // now (no helper could run): not the file's fault, so the game stays for a later start,
-        // and a new game started meanwhile replaces it.
-        if (!continued && notTheFile) {
+    continueSaved(*saved, [this](bool continued, PictureLoader::Failure why) {
+        // The picture is the one the game was played on, but it could not be decoded now (no
+        // helper could run, or it took more than a picture is given): not for its content, so
+        // the game stays for a later start, and a new game started meanwhile replaces it.
+        if (!continued && (why == PictureLoader::Failure::Machine || why == PictureLoader::Failure::Cost)) {
             notice(slide::savedPuzzleKeptForLater());
             return;
         }

@@ -57,4 +57,12 @@ std::string savedPuzzleKeptForLater() {
     return "前回のパズルの絵を今は読み込めませんでした。パズルは次回のために残してあります。";
 }
 
+std::string pictureTooCostly() {
+    return "この絵は読み込みに手間がかかりすぎるため開けませんでした（too costly to decode）。";
+}
+
+std::string pictureDecoderUnavailable() {
+    return "絵を読み込むプログラムを今は動かせないため、この絵を開けませんでした。しばらくしてからもう一度開いてください。";
+}
+
 }  // namespace slide

@@ -39,5 +39,9 @@ std::string savedPuzzlePictureChanged();
 std::string savedPuzzleDiscarded();
 // The kept puzzle's picture is unchanged but could not be decoded now (not for its content).
 std::string savedPuzzleKeptForLater();
+// An opened picture that takes more work to decode than a picture is given.
+std::string pictureTooCostly();
+// An opened picture this machine could not decode now (no decoding helper could run).
+std::string pictureDecoderUnavailable();
 
 }  // namespace slide

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +30,8 @@ std::optional<picturechild::Result> probe(const QByteArray& bytes, QSize box, bo
         for (;;) n = n + 1;
     }
     if (bytes == "crash") std::abort();
+    // Out of processor time at once, inside any file that reaches the helper (an SVG, say).
+    if (bytes.contains("probe:xcpu")) ::raise(SIGXCPU);
     if (bytes == "huge") return picturechild::Result{green(4096, 4096), QSize(4096, 4096)};
     // What a decoder led astray might try: each answers a picture only if the sandbox let it.
     if (bytes.startsWith("open:")) {

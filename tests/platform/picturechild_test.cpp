@@ -24,7 +24,7 @@ namespace {
 const QByteArray kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
                         "<rect width=\"8\" height=\"8\" fill=\"#00ff00\"/></svg>";
 
-QString probePath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/mavrin-decode-probe"); }
+QString probePath() { return QStringLiteral(MAVRIN_DECODE_PROBE); }
 
 class HelperTest : public ::testing::Test {
 protected:

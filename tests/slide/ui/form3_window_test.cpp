@@ -1,5 +1,7 @@
 // The puzzle window around a game: menus, sizes, sounds, bad files, closing and the switch.
 #include "form3fixture.h"
+#include "picturechild.h"
+#include "puzzletext.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -363,6 +365,39 @@ TEST_F(Form3Fixture, AClosedWindowForgetsThePictureItWaitedFor) {
     QTest::qWait(300);
     EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), good);
     EXPECT_EQ(w.pictureFile(), good);
+}
+
+// An open that fails for its cost, or because no helper can run now, says so; a file that is no
+// picture is passed over in silence.
+TEST_F(Form3Fixture, AnOpenThatFailsForItsCostOrForTheMachineSaysSo) {
+    Form3& w = startPuzzle();
+    const QString good = writeBmp("good.bmp", blocks(320, 320, 4));
+    openThroughDialog(good);
+    const QString costly = dir.write("costly.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
+                                                   "height=\"8\"><!-- probe:xcpu --></svg>");
+    const QString other = writeBmp("other.bmp", blocks(200, 200, 4));
+    const QString junk = dir.write("junk.bmp", "BM not a picture at all");
+    auto said = [this] {
+        QStringList texts;
+        for (const auto& m : probe.messages) texts << m.text;
+        probe.messages.clear();
+        return texts;
+    };
+    said();
+
+    picturechild::useHelperForTests(QStringLiteral(MAVRIN_DECODE_PROBE));
+    openThroughDialog(costly);
+    EXPECT_EQ(said(), QStringList{QString::fromStdString(slide::pictureTooCostly())});
+    picturechild::useHelperForTests(dir.file("no-such-helper"));
+    openThroughDialog(other);
+    EXPECT_EQ(said(), QStringList{QString::fromStdString(slide::pictureDecoderUnavailable())});
+    picturechild::useHelperForTests({});
+    openThroughDialog(junk);
+    EXPECT_EQ(said(), QStringList());
+    EXPECT_EQ(w.pictureFile(), good);
+    // The machine's failure was not held against the file.
+    openThroughDialog(other);
+    EXPECT_EQ(w.pictureFile(), other);
 }
 
 }  // namespace
