@@ -153,6 +153,7 @@ int serve(int argc, char** argv, DecodeHere decodeHere, void (*warm)()) {
             const long ms = used.ru_utime.tv_sec * 1000L + used.ru_utime.tv_usec / 1000 +
                             used.ru_stime.tv_sec * 1000L + used.ru_stime.tv_usec / 1000;
             a.cpuMillis = std::uint32_t(std::max(0L, ms));
+            a.peakKb = std::uint32_t(std::max(0L, used.ru_maxrss));
         }
         // The program has gone: so does the helper, without the clean-up a sandbox would refuse.
         if (!wire::sendAnswer(kSocket, a)) ::_exit(0);

@@ -33,7 +33,7 @@ struct Answer {
     Kind kind = Kind::Machine;
     std::uint64_t ticket = 0;
     std::uint32_t cpuMillis = 0;
-    std::uint32_t reserved = 0;
+    std::uint32_t peakKb = 0;   // the most memory the picture's process held
 };
 
 struct PixelHeader {

@@ -2,6 +2,7 @@
 #include "files.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -97,4 +98,10 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     }
     ::close(fd);
     return out;
+}
+
+std::string fileContentHash(const QString& path, qint64 maxBytes) {
+    const std::optional<QByteArray> bytes = readRegularFile(path, maxBytes);
+    if (!bytes || bytes->size() > maxBytes) return {};
+    return QCryptographicHash::hash(*bytes, QCryptographicHash::Blake2b_256).toHex().toStdString();
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
 
 // 0 when nothing is at path, else attribute bits: 0x10 folder, 0x20 file, 0x01 read-only.
 short F_Exists(const QString& path);
@@ -32,4 +33,8 @@ bool anyFileMatches(const QString& path);
 // before: a FIFO, device, socket or folder, or one put in the file's place after a look at
 // its name, gives nothing at once, as an unreadable file does.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, qint64* fileSize = nullptr);
+
+// The hash of a regular file's whole content (BLAKE2b-256, 64 hex digits), read as
+// readRegularFile reads it; empty when the file cannot be read or is larger than maxBytes.
+std::string fileContentHash(const QString& path, qint64 maxBytes);
 

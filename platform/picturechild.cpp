@@ -272,6 +272,7 @@ private:
         }
         Outcome out;
         out.cpuMillis = int(a.cpuMillis);
+        out.peakKb = int(std::min<std::uint32_t>(a.peakKb, INT32_MAX));
         switch (a.kind) {
         case wire::Kind::Picture: {
             std::optional<Result> result;

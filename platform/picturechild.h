@@ -43,6 +43,7 @@ struct Outcome {
     std::optional<Result> result;
     Failure failure = Failure::None;
     int cpuMillis = 0;   // the processor time the picture took in the helper
+    int peakKb = 0;      // the most memory the helper held for it
 };
 
 // The picture in bytes brought within box (keeping its shape when keepAspect; an empty box keeps
@@ -61,8 +62,8 @@ void cancel(quint64 ticket);
 // Whether requests are waiting or being served.
 bool busy();
 
-// Starts the helper now, so that the first picture does not wait for it (start-up, once the
-// first window is up).
+// Starts the helper now, so that the first picture does not wait for it (once the first window
+// is up).
 void warmUp();
 
 // The helper started, in place of the one beside the program (a test's stand-in); an empty path

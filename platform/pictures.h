@@ -63,6 +63,8 @@ public:
     }
     // How many requests are not answered yet.
     virtual int waiting() const { return 0; }
+    // Makes ready what decoding needs, so that the first picture does not wait for it.
+    virtual void warmUp() {}
 
     // One picture at the largest size a loader accepts, or many of an ordinary size.
     static constexpr qint64 kBatchBudgetBytes = 256LL * 1024 * 1024;

@@ -369,6 +369,7 @@ bool QtPictureLoader::spent(const std::shared_ptr<BatchBudget>& batch) {
 const QtPictureLoader::Entry* QtPictureLoader::settle(Entry key, picturechild::Outcome out, bool metafile,
                                                       const std::shared_ptr<BatchBudget>& batch) {
     if (batch) batch->cpuMillisLeft -= out.cpuMillis;
+    m_counters.helperPeakKb = std::max(m_counters.helperPeakKb, out.peakKb);
     Outcome d = fromHelper(std::move(out), {key.maxSize, key.keepAspect});
     // Not kept: the same file may well load once the machine can run the helper.
     if (d.notTheFile) {

@@ -28,6 +28,7 @@ public:
     void cancel(Ticket ticket) override;
     std::optional<Fitted> kept(const QString& path, QSize box, bool keepAspect) override;
     int waiting() const override { return static_cast<int>(m_waiting.size()); }
+    void warmUp() override { picturechild::warmUp(); }
 
     // The same for bytes already in memory (decoded by the helper too): no cache, no budget.
     static std::optional<QImage> loadBytes(const QByteArray& bytes, QSize maxSize = QSize());
@@ -45,6 +46,7 @@ public:
         int decodes = 0;      // files read and handed to a decoder
         int cacheHits = 0;    // loads answered from the cache, failures included
         int overBudget = 0;   // loads refused because the batch had spent its budget
+        int helperPeakKb = 0; // the most memory the helper held for one picture
     };
     const Counters& counters() const { return m_counters; }
     // Forgets every kept picture (memory pressure, or a test that wants a cold start).

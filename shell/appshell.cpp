@@ -27,6 +27,7 @@
 namespace {
 const QString kApp = QStringLiteral("Qel Tools");
 const QString kSection = QStringLiteral("Mavrin");
+constexpr int kWarmUpAfterMillis = 250;
 }  // namespace
 
 AppShell::AppShell(const Platform& platform, const AppPaths& paths) : m_p(platform), m_paths(paths) {}
@@ -88,6 +89,9 @@ void AppShell::start() {
         m_form1->show();
         m_form1->offerSavedGame();
     }
+    // The picture decoder is made ready once the first window is up and painted, so that the
+    // first deal's pictures do not wait for it and the start does not share the processor with it.
+    QTimer::singleShot(kWarmUpAfterMillis, this, [this] { m_p.pictures->warmUp(); });
 }
 
 void AppShell::puzzleClosed() {

@@ -10,6 +10,7 @@
 #include "piecepictures.h"
 #include "picturefile.h"
 #include "pictures.h"
+#include "qtpictures.h"
 #include "puzzletext.h"
 #include "puzzleview.h"
 #include "screen.h"
@@ -272,7 +273,8 @@ void Form3::showOpened(const QString& file, bool remember, const QImage& image, 
     const auto wa = WorkArea(*m_p.screen);
     const Twips tw(*m_p.screen);
     const QFileInfo info(file);
-    m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch()};
+    m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch(),
+                   fileContentHash(file, QtPictureLoader::kMaxFileBytes)};
     m_image5 = overWindowColour(image);
     m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(ownSize.width()))),
                        static_cast<long>(whole(tw.yTw(ownSize.height()))), wa[4], wa[5], zoomBounds());

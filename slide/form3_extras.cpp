@@ -5,7 +5,9 @@
 #include "hintsearch.h"
 #include "parsearch.h"
 #include "dialogs.h"
+#include "files.h"
 #include "pictures.h"
+#include "qtpictures.h"
 #include "puzzleview.h"
 #include "puzzletext.h"
 
@@ -83,10 +85,14 @@ void Form3::keepGame() {
 
 namespace {
 
-// The picture file is still the one the game was played on.
+// The picture file is still the one the game was played on: the same content where the game
+// kept its hash, else the same size and time.
 bool samePicture(const slide::PictureIdentity& id) {
-    const QFileInfo info(QString::fromStdString(id.file));
-    return info.isFile() && info.size() == id.bytes && info.lastModified().toMSecsSinceEpoch() == id.modified;
+    const QString file = QString::fromStdString(id.file);
+    const QFileInfo info(file);
+    if (!info.isFile() || info.size() != id.bytes) return false;
+    if (!id.hash.empty()) return fileContentHash(file, QtPictureLoader::kMaxFileBytes) == id.hash;
+    return info.lastModified().toMSecsSinceEpoch() == id.modified;
 }
 
 }  // namespace

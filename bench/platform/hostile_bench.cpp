@@ -1,11 +1,12 @@
-// Opening a player's picture as the puzzle does (fitted to a 1920 × 1080 work area), hostile
-// files beside an ordinary photo: the time each open takes, the peak memory it adds to the
-// program, and the peak of the decoding helper when one ran. Each case runs in a process of its
-// own, so its peak is its own.
+// Opening a player's picture as the puzzle does (fitted to a 1920 × 1080 work area, while the
+// event loop runs), hostile files beside an ordinary photo and the default theme's background:
+// the time until the answer, the longest the loop went without a turn meanwhile (what a window
+// would be frozen for), the peak memory the picture adds to the program, the helper's peak for
+// it, and the result. Each case runs in a process of its own, so its peak is its own.
 //
 //   mavrin_hostile_bench            makes the files in a temporary folder and runs every case
 //   mavrin_hostile_bench <file>     (the child) opens one file and prints
-//                                   "<ms> <peak kB added> <helper peak kB> <result>"
+//                                   "<ms> <longest gap ms> <peak kB added> <helper peak kB> <result>"
 #include "qtpictures.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -34,8 +36,8 @@ long peakKb() {
 }
 
 int child(const QString& path) {
-    // Warm the readers the loader uses, so the figure is the picture's own cost.
-    QtPictureLoader warm;
+    // Warm the helper, so the figure is the picture's own cost.
+    QtPictureLoader loader;
     QImage tiny(4, 4, QImage::Format_RGB32);
     tiny.fill(Qt::white);
     QByteArray png;
@@ -44,16 +46,37 @@ int child(const QString& path) {
     tiny.save(&buf, "PNG");
     (void)QtPictureLoader::loadBytes(png);
     const long before = peakKb();
-    QtPictureLoader loader;
+
     QElapsedTimer t;
     t.start();
-    const auto fitted = loader.loadFitted(path, QSize(1920, 1080));
-    const double ms = t.nsecsElapsed() / 1e6;
-    rusage helpers{};
-    ::getrusage(RUSAGE_CHILDREN, &helpers);
-    std::printf("%.1f %ld %ld %s\n", ms, peakKb() - before, helpers.ru_maxrss,
-                fitted ? qPrintable(QStringLiteral("%1x%2").arg(fitted->image.width()).arg(fitted->image.height()))
-                       : "refused");
+    qint64 lastTurn = 0, longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = t.elapsed();
+        longestGap = std::max(longestGap, now - lastTurn);
+        lastTurn = now;
+    });
+    ticker.start();
+    std::optional<PictureLoader::Fitted> fitted;
+    bool answered = false;
+    double ms = 0;
+    loader.request(path, QSize(1920, 1080), true, [&](std::optional<PictureLoader::Fitted> f) {
+        fitted = std::move(f);
+        answered = true;
+        ms = t.nsecsElapsed() / 1e6;
+    });
+    while (!answered) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    longestGap = std::max(longestGap, t.elapsed() - lastTurn);
+    const char* why = "refused";
+    switch (loader.lastFailure()) {
+    case PictureLoader::Failure::Cost: why = "too-costly"; break;
+    case PictureLoader::Failure::Machine: why = "no-helper"; break;
+    default: break;
+    }
+    std::printf("%.1f %lld %ld %d %s\n", ms, static_cast<long long>(longestGap), peakKb() - before,
+                loader.counters().helperPeakKb,
+                fitted ? qPrintable(QStringLiteral("%1x%2").arg(fitted->image.width()).arg(fitted->image.height())) : why);
     return 0;
 }
 
@@ -72,6 +95,44 @@ QByteArray be32(quint32 v) {
     QByteArray b(4, 0);
     for (int i = 0; i < 4; ++i) b[i] = char((v >> (24 - 8 * i)) & 0xFF);
     return b;
+}
+
+QByteArray le16(int v) { return QByteArray(1, char(v & 0xFF)) + char((v >> 8) & 0xFF); }
+QByteArray le32(quint32 v) { return le16(int(v & 0xFFFF)) + le16(int(v >> 16)); }
+
+quint32 crc32(const QByteArray& data) {
+    quint32 c = 0xFFFFFFFFu;
+    for (char ch : data) {
+        c ^= quint8(ch);
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// An icon file of one entry holding png.
+QByteArray iconHolding(const QByteArray& png) {
+    return le16(0) + le16(1) + le16(1) + QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(1, 0) + QByteArray(1, 0) +
+           le16(1) + le16(32) + le32(quint32(png.size())) + le32(22) + png;
+}
+
+// The PNG with its pixel data cut into chunks of `piece` bytes each.
+QByteArray idatCut(const QByteArray& png, int piece) {
+    QByteArray head = png.left(8), pixels, tail;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const quint32 len = (quint8(png[at]) << 24) | (quint8(png[at + 1]) << 16) | (quint8(png[at + 2]) << 8) | quint8(png[at + 3]);
+        const QByteArray type = png.mid(at + 4, 4);
+        const QByteArray chunk = png.mid(at, 12 + qsizetype(len));
+        if (type == "IDAT") pixels += png.mid(at + 8, len);
+        else if (pixels.isEmpty()) head += chunk;
+        else tail += chunk;
+        at += 12 + qsizetype(len);
+    }
+    for (qsizetype i = 0; i < pixels.size(); i += piece) {
+        const QByteArray body = "IDAT" + pixels.mid(i, piece);
+        head += be32(quint32(body.size() - 4)) + body + be32(crc32(body));
+    }
+    return head + tail;
 }
 
 }  // namespace
@@ -137,11 +198,61 @@ int main(int argc, char** argv) {
     }
     fanOut += "</defs><use xlink:href=\"#g8\"/></svg>";
     const QString fanOutSvg = put("fanout.svg", fanOut);
+    // An icon whose entry is the PNG with the gigabyte text chunk, and one whose entry is a
+    // 16384 × 4096 PNG.
+    const QString iconBomb = put("bomb.ico", iconHolding(small.left(33) + claim + small.mid(33)));
+    const QString iconWide = put("wide.ico", iconHolding(encoded(QImage(16384, 4096, QImage::Format_Mono), "PNG")));
+    // A 16 × 16 JPEG carrying 1,000 comment markers of 64 KB.
+    const QByteArray tinyJpeg = encoded(QImage(16, 16, QImage::Format_RGB32), "JPEG");
+    QByteArray comments = tinyJpeg.left(2);
+    for (int i = 0; i < 1000; ++i) comments += QByteArray("\xFF\xFE\xFF\xFF") + QByteArray(65533, 'c');
+    const QString commentJpeg = put("comments.jpg", comments + tinyJpeg.mid(2));
+    // A 2048 × 2048 RLE8 BMP of 15 million delta escapes that move nowhere.
+    QByteArray rle;
+    rle.reserve(15'000'000 * 4 + 2);
+    for (int i = 0; i < 15'000'000; ++i) rle += QByteArray("\x00\x02\x00\x00", 4);
+    rle += QByteArray("\x00\x01", 2);
+    const QByteArray bmpInfo = le32(40) + le32(2048) + le32(2048) + le16(1) + le16(8) + le32(1) + le32(quint32(rle.size())) +
+                               le32(2835) + le32(2835) + le32(256) + le32(0);
+    const quint32 pixelsAt = 14 + 40 + 1024;
+    const QString rleBmp = put("deltas.bmp", "BM" + le32(pixelsAt + quint32(rle.size())) + le32(0) + le32(pixelsAt) + bmpInfo +
+                                                 QByteArray(1024, 0) + rle);
+    rle = QByteArray();
+    // A 30 MB placeable metafile of random lines.
+    QByteArray records;
+    auto* rng = QRandomGenerator::global();
+    while (records.size() < 30 * 1024 * 1024)
+        records += le32(5) + le16(records.size() % 20 ? 0x0213 : 0x0214) + le16(int(rng->bounded(2000))) +
+                   le16(int(rng->bounded(2000)));
+    records += le32(3) + le16(0);
+    const quint32 words = quint32(18 + records.size()) / 2;
+    QByteArray placeable = le32(0x9AC6CDD7) + le16(0) + le16(0) + le16(0) + le16(2000) + le16(2000) + le16(96) + le32(0);
+    int checksum = 0;
+    for (int i = 0; i < 20; i += 2) checksum ^= quint8(placeable[i]) | quint8(placeable[i + 1]) << 8;
+    placeable += le16(checksum);
+    const QString lines = put("lines.wmf", placeable + le16(1) + le16(9) + le16(0x0300) + le32(words) + le16(0) + le32(5) +
+                                               le16(0) + records);
+    records = QByteArray();
+    // A 2048 × 2048 16-bit PNG with its pixel data cut into 10-byte chunks.
+    QImage deep(2048, 2048, QImage::Format_RGBA64);
+    for (int y = 0; y < deep.height(); ++y)
+        for (int x = 0; x < deep.width(); ++x) deep.setPixelColor(x, y, QColor::fromRgba64(quint16(x * 31), quint16(y * 29), quint16(x ^ y), 65535));
+    const QString cutPng = put("cut.png", idatCut(encoded(deep, "PNG"), 10));
+    deep = QImage();
+    // The default theme's background, as the first deal reads it.
+    const QString themeBackground = QCoreApplication::applicationDirPath() + QStringLiteral("/../theme/background.bmp");
     const QString fifo = dir.filePath(QStringLiteral("fifo.bmp"));
     ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
 
     const std::pair<const char*, QString> cases[] = {
         {"ordinary 1920x1080 JPEG photo", photoPath},
+        {"default theme background (first deal)", themeBackground},
+        {"ICO holding the text-chunk PNG", iconBomb},
+        {"ICO holding a 16384x4096 PNG", iconWide},
+        {"16x16 JPEG, 1,000 64-KB comments", commentJpeg},
+        {"2048x2048 RLE8 BMP, 15 M empty deltas", rleBmp},
+        {"30 MB WMF of random lines", lines},
+        {"2048x2048 16-bit PNG, IDAT in 10 B", cutPng},
         {"FIFO as the picture", fifo},
         {"277-byte-class PNG, text chunk claims 1 GB", gigaText},
         {"SVG of 10,000 dashed circles", dashed},
@@ -152,7 +263,7 @@ int main(int argc, char** argv) {
         {"SVG of 100,000 dashed circles", manyDashed},
         {"SVG of groups used 10x, 8 deep", fanOutSvg},
     };
-    std::printf("%-46s %10s %14s %14s  %s\n", "picture", "time ms", "peak MB added", "helper peak MB", "result");
+    std::printf("%-42s %9s %9s %9s %9s  %s\n", "picture", "time ms", "gap ms", "prog MB", "helper MB", "result");
     for (const auto& [name, path] : cases) {
         QProcess p;
         p.start(QCoreApplication::applicationFilePath(), {path});
@@ -162,13 +273,12 @@ int main(int argc, char** argv) {
             continue;
         }
         const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-        if (f.size() < 4) {
-            std::printf("%-46s   (failed: %s)\n", name, p.readAllStandardError().left(200).constData());
+        if (f.size() < 5) {
+            std::printf("%-42s   (failed: %s)\n", name, p.readAllStandardError().left(200).constData());
             continue;
         }
-        const double helperMb = f[2].toDouble() / 1024.0;
-        std::printf("%-46s %10s %14.1f %14s  %s\n", name, f[0].constData(), f[1].toDouble() / 1024.0,
-                    helperMb > 0 ? qPrintable(QString::number(helperMb, 'f', 1)) : "-", f[3].constData());
+        std::printf("%-42s %9s %9s %9.1f %9.1f  %s\n", name, f[0].constData(), f[1].constData(), f[2].toDouble() / 1024.0,
+                    f[3].toDouble() / 1024.0, f[4].constData());
     }
     return 0;
 }

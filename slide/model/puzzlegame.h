@@ -92,6 +92,10 @@ struct PictureIdentity {
     std::string file;
     std::int64_t bytes = 0;
     std::int64_t modified = 0;   // milliseconds since the epoch
+    // The content's hash in hex; empty in a file saved before it was kept. With it, a picture
+    // only touched (a new time, the same bytes) is still the same, and one rewritten to the same
+    // size and time is not.
+    std::string hash;
     bool operator==(const PictureIdentity&) const = default;
 };
 

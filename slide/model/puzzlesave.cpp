@@ -2,7 +2,7 @@
 //
 // Line by line, ASCII only, numbers in decimal:
 //   mavrin-puzzle 1
-//   picture <path's bytes in hex> <file size> <modified, ms since the epoch>
+//   picture <path's bytes in hex> <file size> <modified, ms since the epoch> [<content hash, hex>]
 //   side <4..7>
 //   board <piece at each position>   (the blank is the last piece)
 //   start <the shuffled board the game began with>
@@ -46,7 +46,8 @@ std::string PuzzleGame::savedText(const PictureIdentity& picture) const {
     if (!m_running || picture.file.empty()) return {};
     std::ostringstream out;
     out << kHeader << '\n'
-        << "picture " << textnum::hexText(picture.file) << ' ' << picture.bytes << ' ' << picture.modified << '\n'
+        << "picture " << textnum::hexText(picture.file) << ' ' << picture.bytes << ' ' << picture.modified
+        << (picture.hash.empty() ? std::string() : ' ' + picture.hash) << '\n'
         << "side " << side() << '\n'
         << "board" << piecesText(m_board) << '\n'
         << "start" << piecesText(m_start) << '\n'
@@ -63,13 +64,20 @@ std::optional<SavedPuzzle> PuzzleGame::readSaved(std::string_view text) {
     if (!head || head->size() != 1 || (*head)[0] != "1") return std::nullopt;
     SavedPuzzle s;
     const auto pic = in.line("picture");
-    if (!pic || pic->size() != 3) return std::nullopt;
+    if (!pic || (pic->size() != 3 && pic->size() != 4)) return std::nullopt;
     const auto file = textnum::bytesFromHex((*pic)[0], kPathBytes);
     const auto bytes = textnum::wholeNumber((*pic)[1], 0, std::numeric_limits<long long>::max());
     const auto modified = textnum::wholeNumber((*pic)[2], std::numeric_limits<long long>::min(),
                                                std::numeric_limits<long long>::max());
     if (!file || file->empty() || file->find('\0') != std::string::npos || !bytes || !modified) return std::nullopt;
-    s.picture = {*file, *bytes, *modified};
+    s.picture = {*file, *bytes, *modified, {}};
+    if (pic->size() == 4) {
+        const std::string_view hash = (*pic)[3];
+        constexpr std::size_t kHashDigits = 64;
+        if (hash.size() != kHashDigits || hash.find_first_not_of("0123456789abcdef") != std::string_view::npos)
+            return std::nullopt;
+        s.picture.hash = std::string(hash);
+    }
 
     const auto sideLine = in.line("side");
     const auto side = sideLine && sideLine->size() == 1 ? textnum::wholeNumber((*sideLine)[0], 4, 7) : std::nullopt;

@@ -428,7 +428,7 @@ TEST(PuzzleGamePar, AParForAnotherGameIsIgnored) {
 }  // namespace
 
 TEST(PuzzleSave, AGameInProgressComesBackAsItWas) {
-    const slide::PictureIdentity picture{"/home/p/写真 1.png", 123456, 1765000000123};
+    const slide::PictureIdentity picture{"/home/p/写真 1.png", 123456, 1765000000123, std::string(64, 'a')};
     for (int side : {4, 7}) {
         PuzzleGame game(side);
         game.openPicture("/home/p/写真 1.png", 6000, 4800, 15000, 11000, slide::ZoomBounds{});
@@ -498,3 +498,29 @@ TEST(PuzzleSave, DamagedOrForeignTextIsRefused) {
         ASSERT_FALSE(PuzzleGame::readSaved(std::string_view(text).substr(0, n)).has_value()) << "cut at " << n;
 }
 
+
+// The picture line from before the content hash was kept still reads; a hash that is not 64
+// hex digits makes the file unreadable, as any damaged field does.
+TEST(PuzzleSave, ThePictureLineWithAndWithoutItsHash) {
+    PuzzleGame game(4);
+    game.openPicture("/p.png", 6000, 4800, 15000, 11000, slide::ZoomBounds{});
+    std::mt19937 rng(7);
+    game.startGame(rng);
+    const std::string hash(64, 'c');
+    const std::string text = game.savedText({"/p.png", 10, 20, hash});
+    const std::string withHash = " 10 20 " + hash + "\n";
+    ASSERT_NE(text.find(withHash), std::string::npos) << text;
+    auto with = [&](const std::string& tail) {
+        std::string t = text;
+        t.replace(t.find(withHash), withHash.size(), tail);
+        return PuzzleGame::readSaved(t);
+    };
+    const auto old = with(" 10 20\n");
+    ASSERT_TRUE(old.has_value());
+    EXPECT_TRUE(old->picture.hash.empty());
+    ASSERT_TRUE(with(withHash).has_value());
+    EXPECT_EQ(with(withHash)->picture.hash, hash);
+    for (const std::string bad : {" 10 20 " + std::string(63, 'c') + "\n", " 10 20 " + std::string(64, 'C') + "\n",
+                                  " 10 20 " + hash + " x\n"})
+        EXPECT_FALSE(with(bad).has_value()) << bad;
+}

@@ -9,6 +9,9 @@
 #include "tilemenus.h"
 
 #include <QFile>
+#include "puzzlegame.h"
+#include <QFileInfo>
+#include <QDateTime>
 
 namespace {
 
@@ -66,6 +69,40 @@ TEST_F(SavedPuzzle, LeftRunningItIsContinuedOverItsPicture) {
     EXPECT_FALSE(kept());
     restart(mb::Yes);
     EXPECT_FALSE(said(slide::savedPuzzleOffer()));
+}
+
+// The picture is known by its content: one only touched goes on, one rewritten to the same size
+// and time with other pixels does not.
+TEST_F(SavedPuzzle, ThePictureIsKnownByItsContent) {
+    const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));
+    playSome(picture);
+    const QDateTime was = QFileInfo(picture).lastModified();
+    QFile touched(picture);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(was.addSecs(3600), QFileDevice::FileModificationTime));
+    touched.close();
+    Form3& again = restart(mb::Yes);
+    EXPECT_TRUE(said(slide::savedPuzzleOffer()));
+    EXPECT_TRUE(again.game().running());
+    again.close();
+
+    QImage other = blocks(400, 320, 4);
+    other.setPixel(10, 10, qRgb(1, 2, 3));
+    writeBmp("photo.bmp", other);
+    QFile back(picture);
+    ASSERT_TRUE(back.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(back.setFileTime(QFileInfo(picture).lastModified().addSecs(-10), QFileDevice::FileModificationTime));
+    back.close();
+    // The size is the same; the time is set to what the game kept for it.
+    const slide::SavedPuzzle saved = *slide::PuzzleGame::readSaved(dir.read("Puzzle.sav").toStdString());
+    ASSERT_EQ(QFileInfo(picture).size(), saved.picture.bytes);
+    QFile same(picture);
+    ASSERT_TRUE(same.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(same.setFileTime(QDateTime::fromMSecsSinceEpoch(saved.picture.modified), QFileDevice::FileModificationTime));
+    same.close();
+    Form3& third = restart(mb::Yes);
+    EXPECT_TRUE(said(slide::savedPuzzlePictureChanged()));
+    EXPECT_FALSE(third.game().running());
 }
 
 TEST_F(SavedPuzzle, AChangedPictureOrADamagedFileEndsItWithAWord) {
