@@ -13,7 +13,7 @@ timeout=${FUZZ_TIMEOUT:-5}
 out=build-fuzz
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DMAVRIN_FUZZ=ON -DMAVRIN_BENCH=OFF
-targets=(ini usersettings scores palette pictures)
+targets=(ini usersettings scores palette pictures decodewire)
 cmake --build "$out" --target "${targets[@]/%/_fuzz}"
 status=0
 for t in "${targets[@]}"; do

@@ -119,7 +119,8 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
 }
 
 void Form1::Giveup() {
-    m_game.giveUp();
+    // Refused while a deal or a removal is being drawn: nothing on screen changes either.
+    if (!m_game.giveUp()) return;
     statisticsChanged();
     showChoice();
     mirrorPhase();

@@ -34,8 +34,8 @@ void Form1::connectExtras() {
         mirrorOptions();
     });
     connect(x.symbols, &QAction::triggered, this, [this] {
-        m_game.toggleSymbols();
-        showBoard(m_game.board());
+        if (m_game.toggleSymbols()) showBoard(m_game.board());
+        // The check mark mirrors the game's option, also where Qt toggled it for a refused click.
         mirrorOptions();
     });
     connect(m_view, &BoardView::keyPressed, this, &Form1::keyPlay);

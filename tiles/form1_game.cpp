@@ -249,8 +249,7 @@ void Form1::dealShown(const QRect& cover, bool replay) {
 }
 
 void Form1::paletteSwitch() {
-    m_game.switchPalette(paletteReader());
-    showBoard(m_game.board());
+    if (m_game.switchPalette(paletteReader())) showBoard(m_game.board());
 }
 
 void Form1::Img1_MouseMove(int index) {

@@ -341,10 +341,10 @@ TileGame::HintView TileGame::hintView() const
     return view;
 }
 
-void TileGame::giveUp()
+bool TileGame::giveUp()
 {
     if (busy())
-        return;
+        return false;
     if (m_running) {
         m_stats.gaveUp(m_options.sizeMode, m_score, m_seconds, today());
         m_statsChanged = true;
@@ -357,6 +357,7 @@ void TileGame::giveUp()
     m_borrowEnabled = true;
     m_running = false;
     m_boardShown = false;
+    return true;
 }
 
 bool TileGame::chooseSize(int sizeMode)
@@ -373,11 +374,20 @@ void TileGame::toggleBorrow()
         m_options.borrow = !m_options.borrow;
 }
 
-void TileGame::switchPalette(const PaletteReader& read)
+bool TileGame::switchPalette(const PaletteReader& read)
 {
     if (busy())
-        return;
+        return false;
     tiles::switchPalette(m_board, m_palette, m_options.vivid, read);
+    return true;
+}
+
+bool TileGame::toggleSymbols()
+{
+    if (busy())
+        return false;
+    m_options.symbols = !m_options.symbols;
+    return true;
 }
 
 bool TileGame::tick()

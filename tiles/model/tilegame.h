@@ -206,8 +206,9 @@ public:
     int cursorStep(int from, int dRow, int dCol) const;
 
     // Back to idle: a pending target choice ends, the clock stops at 0, the score is 0, the
-    // borrow item is enabled again. The board stays in the model, out of sight.
-    void giveUp();
+    // borrow item is enabled again. The board stays in the model, out of sight. Refused (false)
+    // while a deal or a removal is being drawn.
+    bool giveUp();
 
     // A board size: refused (false) unless PlayState is 0 and the screen allows the size.
     bool chooseSize(int sizeMode);
@@ -216,9 +217,12 @@ public:
     void toggleNameView() { m_options.nameView = !m_options.nameView; }
     void toggleSound() { m_options.sound = !m_options.sound; }
     void togglePreview() { m_options.preview = !m_options.preview; }
-    void toggleSymbols() { m_options.symbols = !m_options.symbols; }
-    // The colour option flips; the other set is loaded and the board recoloured.
-    void switchPalette(const PaletteReader& read);
+    // Refused (false) while a deal or a removal is being drawn: the board on screen is then
+    // the drawing's, not the game's.
+    bool toggleSymbols();
+    // The colour option flips; the other set is loaded and the board recoloured. Refused (false)
+    // while a deal or a removal is being drawn.
+    bool switchPalette(const PaletteReader& read);
 
     // One clock second; false when the clock is stopped.
     bool tick();

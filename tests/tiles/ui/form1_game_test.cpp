@@ -90,6 +90,43 @@ TEST_F(Form1Fixture, InputDuringTheRevealIsRefused) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A command the game refuses while the cells are revealed changes nothing on screen: the reset
+// leaves the window, its title and the cells as they were, and the colour set and the symbols
+// neither show the whole board at once nor change their check marks.
+TEST_F(Form1Fixture, ARefusedCommandDuringTheRevealChangesNothingOnScreen) {
+    Form1& f = start();
+    f.steps().setImmediate(false);
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        const QSize size = f.size();
+        const QString title = f.windowTitle();
+        const int shown = shownCells();
+        const tiles::TileOptions options = f.game().options();
+        f.Menu_Click(static_cast<int>(MenuItem::Reset));
+        EXPECT_EQ(f.size(), size);
+        EXPECT_EQ(f.windowTitle(), title);
+        EXPECT_EQ(shownCells(), shown);
+        f.OMenu_Click(static_cast<int>(OMenuItem::Vivid));
+        EXPECT_EQ(shownCells(), shown);
+        EXPECT_EQ(f.oMenu(static_cast<int>(OMenuItem::Vivid))->isChecked(), options.vivid);
+        f.extras().symbols->trigger();
+        EXPECT_EQ(shownCells(), shown);
+        EXPECT_EQ(f.extras().symbols->isChecked(), options.symbols);
+        EXPECT_EQ(f.game().options().symbols, options.symbols);
+        EXPECT_EQ(f.game().options().vivid, options.vivid);
+        EXPECT_TRUE(f.game().busy());
+        looked = true;
+    });
+    dealNow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.steps().playing(); }, 20000));
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(shownCells(), 121);
+    EXPECT_TRUE(f.game().running());
+    // Once the board is whole the same commands are taken.
+    f.extras().symbols->trigger();
+    EXPECT_TRUE(f.game().options().symbols);
+}
+
 TEST_F(Form1Fixture, SizeItemDealsThatSizeAtOnce) {
     Form1& f = start();
     dealNow();
