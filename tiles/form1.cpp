@@ -19,10 +19,6 @@
 #include <QMenuBar>
 #include <QTimer>
 
-namespace {
-const QString kTitle = QStringLiteral("Mavrin V3.0");
-}  // namespace
-
 Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     : QMainWindow(parent), m_p(platform), m_place(*platform.screen, *this), m_paths(paths), m_res(platform, paths), m_statsFile(*platform.ini, paths.statsFile), m_saved(paths.tileSave) {
     setObjectName("Form1");
@@ -43,6 +39,9 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     m_timer1_0 = new QTimer(this);
     m_timer1_0->setInterval(1000);
     connect(m_timer1_0, &QTimer::timeout, this, [this] { Timer1_Timer(0); });
+    m_timer1_1 = new QTimer(this);
+    m_timer1_1->setSingleShot(true);
+    connect(m_timer1_1, &QTimer::timeout, this, [this] { Timer1_Timer(1); });
     m_timer2 = new QTimer(this);
     m_timer2->setInterval(100);
     m_timer2->setSingleShot(true);
@@ -68,9 +67,7 @@ StartFace* Form1::startFace(int i) const { return m_bar->face(i); }
 const std::array<QPixmap, 11>& Form1::digitPictures() const { return m_bar->digitPictures(); }
 const QPixmap& Form1::facePicture(int i) const { return m_bar->facePicture(i); }
 
-QString Form1::idleTitle() const {
-    return kTitle + QString::fromUtf8(tiles::sizeTag(m_game.options().sizeMode));
-}
+QString Form1::idleTitle() const { return QString::fromStdString(m_game.idleTitle()); }
 
 void Form1::Form_Paint() { m_view->update(); }
 
@@ -78,19 +75,24 @@ void Form1::mirrorOptions() { m_menus.mirrorOptions(m_game); }
 
 void Form1::keepGame() {
     // The game of the last run stays on disk until it has been offered (or a new deal replaces it).
-    // While a deal or a removal is being shown the file keeps the last settled board: a program
-    // closed in the middle of one goes on from there next time.
-    if (m_keeping && !m_game.busy()) m_saved.keep(m_game.savedText());
+    if (!m_keeping) return;
+    if (const auto text = m_game.keptText()) m_saved.keep(*text);
 }
 
 void Form1::mirrorPhase() {
     keepGame();
     m_menus.mirrorPhase(m_game);
     m_bar->showRunning(m_game.boardShown());
+    mirrorStart();
     if (!m_game.clockRunning())
         m_timer1_0->stop();
     else if (!m_timer1_0->isActive())
         m_timer1_0->start();
+}
+
+void Form1::mirrorStart() {
+    m_bar->setStartEnabled(m_game.startLive());
+    if (const auto wait = m_game.takeStartWait()) m_timer1_1->start(*wait);
 }
 
 void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting) {
@@ -110,7 +112,7 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
     m_place.setInnerSizeTw(m_bar->width(), m_bar->bottom());
 
     Giveup();
-    setWindowTitle(windowTitle() + " - " + greeting + " -");
+    setWindowTitle(QString::fromStdString(m_game.greetingTitle(greeting.toStdString())));
 
     // Centred on the screen; narrow screens cannot show the larger boards.
     move(tw.centredOnScreen(frameGeometry().size()));
@@ -118,9 +120,14 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
     mirrorOptions();
 }
 
-void Form1::Giveup() {
+bool Form1::Giveup() {
     // Refused while a deal or a removal is being drawn: nothing on screen changes either.
-    if (!m_game.giveUp()) return;
+    if (!m_game.giveUp()) return false;
+    showGivenUp();
+    return true;
+}
+
+void Form1::showGivenUp() {
     statisticsChanged();
     showChoice();
     mirrorPhase();
@@ -141,11 +148,9 @@ void Form1::Timer1_Timer(int index) {
         if (m_game.tick()) Tim_Pic();
         return;
     }
-    m_bar->setStartEnabled(true);
-    if (m_timer1_1) {
-        m_timer1_1->deleteLater();
-        m_timer1_1 = nullptr;
-    }
+    m_timer1_1->stop();
+    m_game.startWaitOver();
+    mirrorStart();
 }
 
 void Form1::Timer2_Timer() { close(); }
@@ -161,11 +166,7 @@ void Form1::Menu_Click(int index) {
 void Form1::FMenu_Click(int index) {
     switch (static_cast<FMenuItem>(index)) {
     case FMenuItem::Start:
-        if (!m_game.running()) {
-            if (m_game.canDeal()) deal();
-        } else if (m_game.canGiveUp()) {
-            askGiveUp();
-        }
+        startCommand(m_game.startItem());
         break;
     case FMenuItem::Undo:
         undo();
@@ -190,8 +191,7 @@ void Form1::optionsCommand(int index) {
     switch (static_cast<OMenuItem>(index)) {
     case OMenuItem::Game2:
         // Not while a deal or a removal is being drawn: the game could not be given up.
-        if (m_game.busy()) break;
-        Giveup();
+        if (!Giveup()) break;
         hide();
         emit switchToPuzzle();
         break;
@@ -221,17 +221,22 @@ void Form1::optionsCommand(int index) {
     }
 }
 
-void Form1::Image3_MouseDown(int, Qt::MouseButton button) {
-    if (button == Qt::LeftButton) {
-        if (m_game.canDeal()) deal();
-        return;
+void Form1::Image3_MouseDown(int, Qt::MouseButton button) { startCommand(m_game.startFace(button == Qt::LeftButton)); }
+
+void Form1::startCommand(tiles::StartCommand command) {
+    switch (command) {
+    case tiles::StartCommand::Deal: deal(); break;
+    case tiles::StartCommand::AskGiveUp: askGiveUp(); break;
+    case tiles::StartCommand::None: break;
     }
-    if (m_game.canGiveUp()) askGiveUp();
 }
 
 void Form1::askGiveUp() {
-    if (m_p.dialogs->messageBox("Give Up", mb::YesNo | mb::Question | mb::DefaultButton2, "Mavrin") == mb::Yes)
-        Giveup();
+    const auto question = m_game.giveUpQuestion();
+    if (!question) return;
+    const int style = mb::YesNo | mb::Question | (question->noByDefault ? mb::DefaultButton2 : mb::DefaultButton1);
+    const bool yes = m_p.dialogs->messageBox(QString::fromStdString(question->text), style, "Mavrin") == mb::Yes;
+    if (m_game.answerGiveUp(yes)) showGivenUp();
 }
 
 void Form1::closeEvent(QCloseEvent* e) {

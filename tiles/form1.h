@@ -39,8 +39,9 @@ public:
     void Form_Load(const tiles::TileOptions& options, const QString& greeting);
 
     // Returns the window to idle: zeroed displays, "ｽﾀｰﾄ(&S)", the window shrunk to its bar.
-    void Giveup();
-    // "Give Up" asked, Yes gives the running game up.
+    // False, with nothing changed, while the game cannot be given up.
+    bool Giveup();
+    // The game's give-up question, when it asks one; Yes gives the running game up.
     void askGiveUp();
     void Score();
     void Tim_Pic();
@@ -123,19 +124,24 @@ private:
     void mirrorOptions();
     void optionsCommand(int index);
     void mirrorPhase();
+    // The start button's faces take presses as the game allows; a wait it asks for is run.
+    void mirrorStart();
+    // The displays, menus and title of a game given up.
+    void showGivenUp();
 
     // The colour-tile game.
-    void deal(std::optional<uint32_t> number = std::nullopt, bool replay = false,
-              std::optional<tiles::CivilDate> day = std::nullopt);
-    // Deals the number's board again at its size, which becomes the selected size.
-    void replayDeal(const tiles::DealNumber& number);
+    void deal(const tiles::DealOrder& order = {});
+    // What the start button or its menu item asked the game for.
+    void startCommand(tiles::StartCommand command);
+    // A replay the game ordered, at the size it chose.
+    void replayDeal(const std::optional<tiles::DealOrder>& order);
     // Sizes the cells, the window and the background for the game's size and returns the
     // background's rectangle; fillBoard puts the board into the game once the settings are read.
     QRect layOutBoard(const std::function<void()>& fillBoard);
     // The game in progress kept on disk (nothing when no game runs).
     void keepGame();
     // The last cell of a deal is on screen: the game starts.
-    void dealShown(const QRect& cover, bool replay);
+    void dealShown(const QRect& cover);
     // The fall and close-up of a removal are on screen: the board settles (cleared or stuck).
     void removalShown();
     // The added menu items and the board's keys, wired to their handlers.

@@ -8,12 +8,10 @@
 
 void Form1::Img1_MouseDown(int index, Qt::MouseButton button) {
     if (button != Qt::LeftButton) {
-        if (m_game.playState() == tiles::ChoosingTarget) {
-            if (m_game.cancelChoice(index)) showChoice();
-            return;
-        }
-        const tiles::PickOutcome out = m_game.pick(index);
-        if (out.result == tiles::PickOutcome::Refused) {
+        const tiles::PickOutcome out = m_game.otherButton(index);
+        if (out.result == tiles::PickOutcome::Cancelled) {
+            showChoice();
+        } else if (out.result == tiles::PickOutcome::Refused) {
             m_p.dialogs->messageBox(QString::fromStdString(tiles::abilityRefusedNotice(out.cost)),
                                     mb::OKOnly | mb::Exclamation, "Mavrin");
         } else if (out.result == tiles::PickOutcome::Picked) {

@@ -52,10 +52,7 @@ void Form1::redo() {
     mirrorOptions();
 }
 
-void Form1::replaySame() {
-    if (!m_game.canDeal() || !m_game.boardShown()) return;
-    replayDeal(m_game.dealNumber());
-}
+void Form1::replaySame() { replayDeal(m_game.sameDealAgain()); }
 
 void Form1::replayByNumber() {
     if (!m_game.canDeal()) return;
@@ -66,23 +63,22 @@ void Form1::replayByNumber() {
     const auto note = [this](const QString& t) {
         return QString::fromStdString(m_game.replayEntry(t.toStdString()).note);
     };
-    const auto text = m_p.dialogs->askText(QStringLiteral("配置番号で再挑戦"),
+    const auto text = m_p.dialogs->askText(QString::fromStdString(tiles::replayNumberTitle()),
                                            QString::fromStdString(tiles::replayNumberLabel()), problem, note);
     if (!text) return;
-    if (const tiles::ReplayEntry entry = m_game.replayEntry(text->toStdString()); entry.deal) replayDeal(*entry.deal);
+    if (const tiles::ReplayEntry entry = m_game.replayEntry(text->toStdString()); entry.deal)
+        replayDeal(m_game.replayOrder(*entry.deal));
 }
 
-void Form1::replayDeal(const tiles::DealNumber& number) {
-    // The board's own size is chosen as the size menu would choose it, then the number dealt.
-    if (!m_game.canDeal() || !m_game.chooseSize(number.sizeMode)) return;
-    deal(number.number, true);
+void Form1::replayDeal(const std::optional<tiles::DealOrder>& order) {
+    if (!order) return;
+    deal(*order);
+    // The size the game chose for the replay, checked at once.
     mirrorOptions();
 }
 
 void Form1::dealOfTheDay() {
-    if (!m_game.canDeal()) return;
-    const tiles::CivilDate today = m_game.today();
-    deal(tiles::dailyDealNumber(today, m_game.options().sizeMode), true, today);
+    if (const auto order = m_game.dayDeal()) deal(*order);
 }
 
 void Form1::statisticsChanged() {

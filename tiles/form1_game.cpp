@@ -19,15 +19,9 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QTimer>
 #include <QToolTip>
 #include <memory>
 #include <optional>
-
-namespace {
-const QString kTitle = QStringLiteral("Mavrin V3.0");
-
-}  // namespace
 
 void Form1::play(int soundSlot) {
     // An event without a sound file plays nothing: passing the empty name on would stop
@@ -57,7 +51,7 @@ void Form1::showCell(const tiles::TileBoard& board, int i) {
     v.color = QColor(c.color & 0xFF, (c.color >> 8) & 0xFF, (c.color >> 16) & 0xFF);
     const int k = tiles::pictureIndex(c);
     v.picture = k >= 0 && k < 14 ? &m_res.imgDef[k] : nullptr;
-    v.symbol = c.occupied && m_game.options().symbols ? m_game.palette().col(c.color) : -1;
+    v.symbol = m_game.symbolOf(c);
     m_view->updateCell(i);
 }
 
@@ -66,7 +60,7 @@ void Form1::showBoard(const tiles::TileBoard& board) {
     for (int i = 0; i < n; ++i) showCell(board, i);
 }
 
-void Form1::deal(std::optional<uint32_t> number, bool replay, std::optional<tiles::CivilDate> day) {
+void Form1::deal(const tiles::DealOrder& order) {
     if (!m_game.canDeal()) return;
     m_keeping = true;
     clearPreview();
@@ -75,19 +69,18 @@ void Form1::deal(std::optional<uint32_t> number, bool replay, std::optional<tile
     // The deal's pictures share one decoding budget; beyond it a picture falls back to ours.
     const PictureLoader::Batch pictureBatch(*m_p.pictures);
 
-    // Clear the old painting and freeze the start button.
+    // Clear the old painting; the game holds the start button from here.
     m_view->clearBackground();
     Form_Paint();
-    m_bar->setStartEnabled(false);
     m_game.beginDeal();
     mirrorPhase();
     m_view->cells().clear();
     m_view->update();
 
     // Each deal has a number, so that the same board can be dealt again.
-    const QRect cover = layOutBoard([this, number, replay, day] {
+    const QRect cover = layOutBoard([this, &order] {
         m_game.loadPalette(paletteReader());
-        m_game.deal(number ? *number : static_cast<uint32_t>((*m_p.rng)()), replay, day);
+        m_game.deal(order.number ? *order.number : static_cast<uint32_t>((*m_p.rng)()), order.replay, order.day);
     });
     showBoard(m_game.board());
     for (CellView& v : m_view->cells()) v.shown = v.pictureShown = false;   // hidden until the reveal
@@ -101,9 +94,9 @@ void Form1::deal(std::optional<uint32_t> number, bool replay, std::optional<tile
         for (int i = 0; i < std::min(cells, 2); ++i) showCell(m_game.board(), i);
     });
     for (int i = 2; i < cells; ++i) steps.push_back([this, i] { showCell(m_game.board(), i); });
-    steps.back() = [this, cover, replay, last = std::move(steps.back())] {
+    steps.back() = [this, cover, last = std::move(steps.back())] {
         last();
-        dealShown(cover, replay);
+        dealShown(cover);
     };
     m_steps->play(std::move(steps));
 }
@@ -187,7 +180,7 @@ bool Form1::continueSaved(const std::string& text) {
     Tim_Pic();
     mirrorPhase();
     mirrorOptions();
-    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), m_game.replayed(), m_game.dealDay().has_value()));
+    const QString tip = QString::fromStdString(m_game.dealTip());
     for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
     return true;
@@ -226,23 +219,17 @@ void Form1::offerSavedGame() {
     m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameDiscarded()), mb::OKOnly | mb::Exclamation, "Mavrin");
 }
 
-void Form1::dealShown(const QRect& cover, bool replay) {
+void Form1::dealShown(const QRect& cover) {
     m_view->setCover(cover, false);
 
-    // The game runs; the start button stays dead for 3 s.
+    // The game runs; the start button's wait, asked for now, is run by mirrorPhase.
     m_game.startGame();
     statisticsChanged();
     Score();
     Tim_Pic();
     mirrorPhase();
     mirrorOptions();
-    if (!m_timer1_1) {
-        m_timer1_1 = new QTimer(this);
-        m_timer1_1->setSingleShot(true);
-        connect(m_timer1_1, &QTimer::timeout, this, [this] { Timer1_Timer(1); });
-    }
-    m_timer1_1->start(3000);
-    const QString tip = QString::fromStdString(tiles::dealNumberTip(m_game.dealNumber(), replay, m_game.dealDay().has_value()));
+    const QString tip = QString::fromStdString(m_game.dealTip());
     for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
     QApplication::restoreOverrideCursor();
@@ -253,19 +240,18 @@ void Form1::paletteSwitch() {
 }
 
 void Form1::Img1_MouseMove(int index) {
-    if (!m_game.board().contains(index)) return;
-    setWindowTitle(kTitle + " - " +
-                   QString::fromStdString(tiles::C_col(m_game.board(), index, m_game.palette(), m_game.pieceNames())));
+    const auto title = m_game.pointerTitle(index);
+    if (!title) return;
+    setWindowTitle(QString::fromStdString(*title));
     // The group a double-click would remove, outlined, with its size and points by the pointer.
-    const auto preview = m_game.options().preview ? m_game.previewAt(index) : std::nullopt;
+    const auto preview = m_game.pointerPreview(index);
     if (!preview) {
         clearPreview();
         return;
     }
     m_view->setOutline(preview->cells);
     const QRect r = m_view->cells()[index].rect;
-    QToolTip::showText(m_view->mapToGlobal(r.bottomRight()),
-                       QString::fromStdString(tiles::previewText(preview->cells.size(), preview->points)), m_view);
+    QToolTip::showText(m_view->mapToGlobal(r.bottomRight()), QString::fromStdString(preview->note), m_view);
 }
 
 void Form1::Img1_DblClick(int index) {

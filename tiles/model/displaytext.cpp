@@ -75,6 +75,8 @@ std::string dealNumberTip(const DealNumber& deal, bool replayed, bool daily)
            (daily ? "・今日の配置" : replayed ? "・再挑戦" : "") + "）";
 }
 
+std::string replayNumberTitle() { return "配置番号で再挑戦"; }
+
 std::string replayNumberLabel() { return "配置番号 (先頭の 1・2・3 が大きさ 11×11・15×15・19×19)："; }
 
 std::string replayNumberProblem() { return "11 桁の配置番号か、0 から 4294967295 までの数を入れてください"; }
@@ -82,6 +84,8 @@ std::string replayNumberProblem() { return "11 桁の配置番号か、0 から 
 std::string replaySizeRefused(int sizeMode) { return "この画面では " + sizeText(sizeMode) + " の配置は遊べません"; }
 
 std::string replayNote(int sizeMode, const std::string& bests) { return sizeText(sizeMode) + "　" + bests; }
+
+std::string giveUpQuestionText() { return "Give Up"; }
 
 std::string savedGameOffer() { return "前回のゲームが途中で残っています。\r続きから遊びますか？"; }
 

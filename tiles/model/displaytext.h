@@ -42,10 +42,14 @@ std::string dealNumberTip(const DealNumber& deal, bool replayed, bool daily = fa
 // The dialog that deals a board again by its number: what to type, why a text is refused, a
 // size this screen cannot show, and the note under the number (the size it deals, then the
 // line on that deal's bests).
+std::string replayNumberTitle();
 std::string replayNumberLabel();
 std::string replayNumberProblem();
 std::string replaySizeRefused(int sizeMode);
 std::string replayNote(int sizeMode, const std::string& bests);
+
+// The question before a running game is given up (in English, as it always was).
+std::string giveUpQuestionText();
 
 // A game kept from the last run: the question whether to continue it, and the word said when
 // it could not be read and was discarded.

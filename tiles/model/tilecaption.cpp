@@ -1,12 +1,15 @@
-// Window-title text for the tile under the mouse and UTF-8 character helpers.
+// Window-title texts, idle and for the tile under the mouse, and UTF-8 character helpers.
 #include "tilecaption.h"
 
 #include "colorpalette.h"
+#include "sizemode.h"
 #include "tileboard.h"
 
 namespace tiles {
 
 namespace {
+
+const std::string kProgram = "Mavrin V3.0";
 
 bool isContinuation(unsigned char c)
 {
@@ -24,6 +27,17 @@ std::string C_col(const TileBoard& board, int cell, const ColorPalette& palette,
     const size_t type = static_cast<size_t>(tile.pieceType);
     const std::string pieceName = (type >= 1 && type <= pieceNames.size()) ? pieceNames[type - 1] : std::string();
     return pieceName + " / " + palette.name(palette.col(tile.color)) + " -";
+}
+
+std::string idleCaption(int sizeMode)
+{
+    return kProgram + sizeTag(sizeMode);
+}
+
+std::string pointerCaption(const TileBoard& board, int cell, const ColorPalette& palette,
+                           const std::vector<std::string>& pieceNames)
+{
+    return kProgram + " - " + C_col(board, cell, palette, pieceNames);
 }
 
 int characterCount(const std::string& utf8)

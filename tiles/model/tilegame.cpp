@@ -63,6 +63,8 @@ void TileGame::beginDeal()
     }
     endTargetChoice();
     m_dealing = true;
+    m_startLive = false;
+    m_startWait.reset();
     m_clockRunning = false;
     // The old game's moves cannot be taken back onto the new board.
     m_history.reset();
@@ -120,6 +122,7 @@ void TileGame::startGame()
     m_stuckPending = false;
     m_running = true;
     m_dealing = false;
+    m_startWait = startDeadMs;
     m_stats.gameStarted(m_options.sizeMode, DealPlayed{m_dealNumber, m_replayed, m_day});
     m_statsChanged = true;
 }
@@ -249,7 +252,9 @@ std::optional<GroupPreview> TileGame::previewAt(int cell) const
     TileBoard copy = m_board;
     int32_t score = m_score;
     removeGroup(copy, cell, score);
-    return GroupPreview{std::move(group), textnum::saturate32(static_cast<long long>(score) - m_score)};
+    const int32_t points = textnum::saturate32(static_cast<long long>(score) - m_score);
+    std::string note = previewText(group.size(), points);
+    return GroupPreview{std::move(group), points, std::move(note)};
 }
 
 int TileGame::cursorStep(int from, int dRow, int dCol) const

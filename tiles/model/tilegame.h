@@ -37,7 +37,7 @@ struct TargetChoice {
 
 // A piece picked with a button other than the left.
 struct PickOutcome {
-    enum Result { Ignored, AlreadyUsed, Refused, Picked };
+    enum Result { Ignored, AlreadyUsed, Refused, Picked, Cancelled };
     Result result = Ignored;
     int cost = 0;   // the cost the notice names when refused
     int sound = -1; // the slot to play when picked
@@ -89,6 +89,7 @@ struct RedoOutcome {
 struct GroupPreview {
     std::vector<int> cells;
     int32_t points = 0;
+    std::string note;   // what the pointer says: the size and the points
 };
 
 // The replay dialog's reading of a text typed: the deal it would make, why it is refused (empty
@@ -97,6 +98,26 @@ struct ReplayEntry {
     std::optional<DealNumber> deal;
     std::string problem;
     std::string note;
+};
+
+// A yes-or-no question the game puts to the player before it acts; the window shows it and
+// reports the answer.
+struct Question {
+    std::string text;
+    bool noByDefault = false;   // the second button, No, is taken when the player just confirms
+};
+
+// What a press on the start button or a click on the game menu's start item asks for.
+enum class StartCommand { None, Deal, AskGiveUp };
+
+// What a deal command deals: the number (none: one drawn from the window's random source),
+// whether the board is dealt again (played in full, never ranked), and the day of a day's deal.
+struct DealOrder {
+    std::optional<uint32_t> number;
+    bool replay = false;
+    std::optional<CivilDate> day;
+
+    bool operator==(const DealOrder&) const = default;
 };
 
 // The settings value "<i+1>C" of the palette set being read; may let window events run.
@@ -143,6 +164,28 @@ public:
     bool canGiveUp() const { return m_running && !busy(); }
     // A deal may start only while PlayState is 0 and no other deal is being shown.
     bool canDeal() const { return ready(); }
+
+    // The start button: a left press deals (a running game is left unasked), another button
+    // asks whether to give the running game up. The game menu's start item deals while no game
+    // runs and asks otherwise. None while the command cannot be carried out now.
+    StartCommand startFace(bool leftButton) const;
+    StartCommand startItem() const;
+    // The question put before the running game is given up; nothing unless it can be now.
+    std::optional<Question> giveUpQuestion() const;
+    // The player's answer to it: Yes gives the game up. True when the game was given up.
+    bool answerGiveUp(bool yes);
+
+    // The start button takes no press from the beginning of a deal until startDeadMs after its
+    // board is whole: the clicks that started the deal must not deal again or give it up. Only
+    // the button's faces are held, never the game menu's start item.
+    static constexpr int startDeadMs = 3000;
+    bool startLive() const { return m_startLive; }
+    // The wait the window is to run once and then report with startWaitOver: asked when a dealt
+    // board is whole, and handed out once.
+    std::optional<int> takeStartWait() { return std::exchange(m_startWait, std::nullopt); }
+    // The wait asked for has passed: the button takes presses again, unless another deal has
+    // begun meanwhile (whose own wait follows once its board is whole).
+    void startWaitOver();
     // Loads the palette of the colour option (the built-in one when the set is incomplete).
     void loadPalette(const PaletteReader& read);
     // A deal begins: a pending target choice ends, the clock stops, the old moves are gone.
@@ -164,6 +207,16 @@ public:
     // deals the number as a replay.
     ReplayEntry replayEntry(std::string_view text) const;
     bool replayed() const { return m_replayed; }
+    // The deal orders of the replay commands. The board shown is dealt again at its size, a
+    // number at the size it names: that size is chosen as the size menu chooses it. The day's
+    // deal is today's board of the selected size, dated. Nothing while no deal may start, with
+    // no board shown, or at a size this screen cannot show.
+    std::optional<DealOrder> sameDealAgain();
+    std::optional<DealOrder> replayOrder(const DealNumber& number);
+    std::optional<DealOrder> dayDeal() const;
+    // The start button's note on the board dealt last: its number, its size, and a replay or
+    // the day's deal marked.
+    std::string dealTip() const;
     // The day whose deal this is; nothing for any other deal.
     const std::optional<CivilDate>& dealDay() const { return m_day; }
     // The player's local date, asked when a game ends (for the history) and when a kept game
@@ -200,6 +253,15 @@ public:
     // The group a double-click on the cell would remove and its points; nothing for a lone
     // tile, an empty cell, or unless a game runs with PlayState 0.
     std::optional<GroupPreview> previewAt(int cell) const;
+    // The preview under the pointer: previewAt while the preview option is on, else nothing.
+    std::optional<GroupPreview> pointerPreview(int cell) const;
+    // The window's title: idle with the selected size, greeted at start-up, or naming the
+    // piece and colour of the tile under the pointer (nothing off the board).
+    std::string idleTitle() const;
+    std::string greetingTitle(const std::string& greeting) const;
+    std::optional<std::string> pointerTitle(int cell) const;
+    // The symbol drawn on a tile: its colour's, while the symbols option is on; -1 otherwise.
+    int symbolOf(const TileCell& tile) const;
     // The keyboard cursor's next cell one step in a direction (dRow, dCol in -1..1): on the
     // board, the cell beside; while a target is chosen, the nearest framed tile (a target
     // with a tile, or the acting piece) that way. The cell itself when there is none.
@@ -251,6 +313,9 @@ public:
     // over silently; a piece whose cost is above the score is refused unless the borrow item
     // is enabled and ticked; otherwise the targets are chosen and PlayState becomes -1.
     PickOutcome pick(int cell);
+    // A button other than the left on a tile: while a target is chosen it cancels the choice
+    // (Cancelled, or Ignored where cancelChoice refuses); otherwise a pick.
+    PickOutcome otherButton(int cell);
     // A left click while PlayState is -1: only an occupied target other than the acting
     // piece makes the exchange (undo snapshot, cost, colours swapped, the ability spent);
     // anything else leaves the choice open.
@@ -278,6 +343,10 @@ public:
     // the undo and redo histories, the deal number and whether it is a replay. Only a running
     // game that takes commands (no deal or removal playing) has one; empty otherwise.
     std::string savedText() const;
+    // What the saved file is to hold now: savedText, or nothing while a deal or a removal is
+    // being drawn, when the file keeps the last settled board (a program closed in the middle
+    // of one goes on from there).
+    std::optional<std::string> keptText() const;
     // The game the text describes, taken whole: the board is on screen, the clock goes on from
     // the saved second (stopped if a stuck board had stopped it). False, with this game as it
     // was, for a text that is damaged, cut short, of another format or out of range anywhere,
@@ -321,6 +390,8 @@ private:
     Statistics m_stats;
     bool m_statsChanged = false;
     bool m_dealing = false;
+    bool m_startLive = true;
+    std::optional<int> m_startWait;
 };
 
 } // namespace tiles

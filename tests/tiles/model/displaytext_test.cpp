@@ -67,11 +67,13 @@ TEST(NoticeText, ReadsAsThePlayerSeesIt)
         {dealNumberTip({3121399798u, Small}, false), "配置番号 13121399798（11×11）"},
         {dealNumberTip({160188849u, Medium}, true), "配置番号 20160188849（15×15・再挑戦）"},
         {dealNumberTip({660826500u, Large}, true, true), "配置番号 30660826500（19×19・今日の配置）"},
+        {replayNumberTitle(), "配置番号で再挑戦"},
         {replayNumberLabel(), "配置番号 (先頭の 1・2・3 が大きさ 11×11・15×15・19×19)："},
         {replayNumberProblem(), "11 桁の配置番号か、0 から 4294967295 までの数を入れてください"},
         {replaySizeRefused(Large), "この画面では 19×19 の配置は遊べません"},
         {replayNote(Medium, "この配置の記録はまだありません"), "15×15　この配置の記録はまだありません"},
         {notRankedCaption(-120, 45), "再挑戦の記録は登録されません   Score : -120   Time : 45"},
+        {giveUpQuestionText(), "Give Up"},
     };
     for (const auto& [got, want] : cases)
         EXPECT_EQ(got, want);

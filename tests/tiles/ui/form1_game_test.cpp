@@ -153,6 +153,31 @@ TEST_F(Form1Fixture, StartButtonIsDeadForThreeSecondsAfterADeal) {
     EXPECT_TRUE(f.startFace(1)->isEnabled());
 }
 
+// The wait of an earlier deal that ends while a later one is revealed leaves the button dead:
+// the later board has three seconds of its own.
+TEST_F(Form1Fixture, TheStartButtonWaitsForTheLatestDeal) {
+    Form1& f = start();
+    dealNow();
+    ASSERT_TRUE(f.timer1(1)->isActive());
+    f.steps().setImmediate(false);
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(f.game().busy());
+        f.Timer1_Timer(1);
+        EXPECT_FALSE(f.startFace(0)->isEnabled());
+        EXPECT_FALSE(f.startFace(1)->isEnabled());
+        looked = true;
+    });
+    f.OMenu_Click(static_cast<int>(OMenuItem::Medium));   // deals at once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.steps().playing(); }, 20000));
+    EXPECT_TRUE(looked);
+    EXPECT_FALSE(f.startFace(1)->isEnabled());
+    ASSERT_TRUE(f.timer1(1)->isActive());
+    EXPECT_EQ(f.timer1(1)->interval(), 3000);
+    f.Timer1_Timer(1);
+    EXPECT_TRUE(f.startFace(1)->isEnabled());
+}
+
 TEST_F(Form1Fixture, GiveUpQuestionOnOtherButtons) {
     Form1& f = start();
     f.Image3_MouseDown(0, Qt::RightButton);   // idle: no question
