@@ -1,4 +1,4 @@
-// The game's answers to the window's commands: the start button, the give-up question, replay orders, titles, notes.
+// The game's answers to the window: the start button, the give-up question, replays, titles, notes.
 #include "tilegame.h"
 
 #include "dailydeal.h"
