@@ -6,11 +6,13 @@
 #include "digitbox.h"
 #include "files.h"
 #include "launcher.h"
+#include "menuchoice.h"
 #include "parsearch.h"
 #include "piecepictures.h"
 #include "picturefile.h"
 #include "pictures.h"
 #include "qtpictures.h"
+#include "puzzleresources.h"
 #include "puzzletext.h"
 #include "puzzleview.h"
 #include "screen.h"
@@ -41,6 +43,15 @@ constexpr int kDigitBorderPx = 2;   // the sunken border of the time display, pe
 constexpr double kDigitW = 324, kDigitH = 384;   // a digit picture's own shape
 
 QString fromStd(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The file system as the puzzle's lookup sees it.
+slide::FileLookup puzzleFiles(const QString& progDir) {
+    slide::FileLookup files;
+    files.exists = [](const std::string& path) { return F_Exists(fromStd(path)) != 0; };
+    files.isFolder = [](const std::string& path) { return QFileInfo(fromStd(path)).isDir(); };
+    files.programFolder = progDir.toStdString();
+    return files;
+}
 
 bool cutOffBmp(const QString& path) {
     qint64 size = 0;
@@ -179,37 +190,36 @@ void Form3::Form_Load() {
     m_game.setFrame({m_rowTop + m_rowHeight, m_pic1Left + m_pic1Width, tw.xTw(2 * PuzzleView::kBorderPx),
                      tw.yTw(2 * PuzzleView::kBorderPx)});
 
+    const slide::PuzzleSettings stored =
+        slide::readSettings([this](const slide::SettingKey& key) { return setting(key); });
+    const slide::FileLookup files = puzzleFiles(m_p.progDir);
     // Board side and pieces.
-    m_game.setSide(slide::sideFromSetting(setting("Mod_int", "4").toStdString()));
+    m_game.setSide(stored.side);
     mirrorSize();
 
-    for (int i = 0; i <= 4; ++i) m_game.setSound(i, setting(fromStd(slide::soundKey(i))).toStdString());
     // The milestones sound out of the box: the program's own sounds stand in for empty slots.
-    for (const auto& [slot, name] : {std::pair{slide::FourHomeSound, "puzzle_four_home.wav"},
-                                     std::pair{slide::LastThreeSound, "puzzle_three_left.wav"}}) {
-        const QString file = m_p.progDir + QStringLiteral("theme/") + QLatin1String(name);
-        if (F_Exists(file) != 0) m_game.setThemeSound(slot, file.toStdString());
+    for (int i = 0; i <= 4; ++i) {
+        m_game.setSound(i, stored.sounds[static_cast<std::size_t>(i)]);
+        m_game.setThemeSound(i, slide::themeSound(i, files));
     }
 
     Tim_Pic();
 
     // The stored zoom is taken at once, so that a close before the picture is in keeps it; it is
     // applied again over the picture when that comes.
-    const std::string zoom = setting("VS_Value", "100").toStdString();
+    const int zoom = stored.zoom;
     m_game.restoreZoom(zoom, zoomBounds());
     // Until the remembered picture is in, or when it is gone or cannot be read: the tool row only.
     windowFit();
-    const QString remembered = setting("FName_15");
-    if (!remembered.isEmpty() && F_Exists(remembered) != 0)
-        F_Open(remembered, true, [this, zoom](bool shown, PictureLoader::Failure) {
+    const std::string remembered = slide::rememberedPicture(stored.picture, files);
+    if (!remembered.empty())
+        F_Open(fromStd(remembered), true, [this, zoom](bool shown, PictureLoader::Failure) {
             if (shown && m_game.restoreZoom(zoom, zoomBounds())) mirrorZoom();
         });
     setWindowIcon(QIcon(renderAsset("icon", QSize(64, 64))));
 }
 
-void Form3::mirrorSize() {
-    m_menus.markSide(m_game.side());
-}
+void Form3::mirrorSize() { m_menus.checkSizeItem(slide::sizeItemOfSide(m_game.side())); }
 
 void Form3::setFace(int i) {
     m_faceShown = i;
@@ -269,7 +279,7 @@ void Form3::cancelPictureLoad() {
 }
 
 void Form3::showOpened(const QString& file, bool remember, const QImage& image, QSize ownSize) {
-    if (remember) save("FName_15", file);
+    if (remember) save(slide::pictureSetting(), file);
     const auto wa = WorkArea(*m_p.screen);
     const Twips tw(*m_p.screen);
     const QFileInfo info(file);
@@ -459,16 +469,14 @@ void Form3::FMenu_Click(int index) {
 }
 
 void Form3::FSMenu_Click(int index) {
-    if (index < 1 || index > 4) return;
-    const QString key = fromStd(slide::soundKey(index));
-    QString initial = setting(key);
-    // An empty slot's dialog opens among the sounds that come with the program, where there are.
-    const QString themeSounds = m_p.progDir + QStringLiteral("theme/");
-    if (initial.isEmpty() && QFileInfo(themeSounds).isDir()) initial = themeSounds;
-    const std::optional<QString> chosen = askFile(slide::soundFilter(), initial);
+    const std::optional<int> slot = slide::soundSlotOfItem(index);
+    if (!slot) return;
+    const slide::SettingKey key = slide::soundSetting(*slot);
+    const std::string initial = slide::soundDialogStart(setting(key), puzzleFiles(m_p.progDir));
+    const std::optional<QString> chosen = askFile(slide::soundFilter(), fromStd(initial));
     if (!chosen) return;
     save(key, *chosen);
-    m_game.setSound(index, chosen->toStdString());
+    m_game.setSound(*slot, chosen->toStdString());
 }
 
 void Form3::OMenu_Click(int index) {
@@ -478,12 +486,13 @@ void Form3::OMenu_Click(int index) {
         emit switchToGame1();
         return;
     }
-    if (index < 2 || index > 5) return;
+    const std::optional<int> side = slide::sideOfSizeItem(index);
+    if (!side) return;
     cancelPictureLoad();
     GameClear();
-    m_game.setSide(index + 2);
+    m_game.setSide(*side);
     mirrorSize();
-    save("Mod_int", QString::number(index + 2));
+    save(slide::sideSetting(), fromStd(slide::storedSide(*side)));
 }
 
 void Form3::TMenu_Click(int index) {
@@ -498,16 +507,18 @@ std::optional<QString> Form3::askFile(const std::string& filter, const QString& 
     return m_p.dialogs->openFile(req);
 }
 
-QString Form3::setting(const QString& key, const QString& fallback) const {
-    return GetUserSetting(*m_p.user, kApp, kSection, key, fallback);
+std::string Form3::setting(const slide::SettingKey& key) const {
+    return GetUserSetting(*m_p.user, kApp, kSection, fromStd(key.name), fromStd(key.fallback)).toStdString();
 }
 
-void Form3::save(const QString& key, const QString& value) { SaveUserSetting(*m_p.user, kApp, kSection, key, value); }
+void Form3::save(const slide::SettingKey& key, const QString& value) {
+    SaveUserSetting(*m_p.user, kApp, kSection, fromStd(key.name), value);
+}
 
 std::vector<std::pair<QString, QString>> Form3::closingSettings(bool shown) const {
     std::vector<std::pair<QString, QString>> values;
     if (shown) values.emplace_back(QStringLiteral("Game_Num"), QStringLiteral("1"));
-    values.emplace_back(QStringLiteral("VS_Value"), fromStd(m_game.storedZoom()));
+    values.emplace_back(fromStd(slide::zoomSetting().name), fromStd(m_game.storedZoom()));
     return values;
 }
 

@@ -1,9 +1,11 @@
 // The sliding-puzzle window: tool row, menus and the view of the puzzle game object.
 #pragma once
 
+#include "keptpuzzle.h"
 #include "pictures.h"
 #include "platform.h"
 #include "puzzlegame.h"
+#include "puzzlesettings.h"
 #include "puzzlemenus.h"
 #include "savedgamefile.h"
 #include "windowplacement.h"
@@ -137,8 +139,8 @@ private:
     void notice(const std::string& text);
     // The open dialog without the read-only box; nothing when cancelled.
     std::optional<QString> askFile(const std::string& filter, const QString& initialName);
-    QString setting(const QString& key, const QString& fallback = QString()) const;
-    void save(const QString& key, const QString& value);
+    std::string setting(const slide::SettingKey& key) const;
+    void save(const slide::SettingKey& key, const QString& value);
     // The hint item wired to its search.
     void connectExtras();
     void hintFound(int position);
@@ -181,6 +183,8 @@ private:
     quint64 m_pictureTicket = 0;   // the open waiting for its picture
     bool m_pictureLoading = false;
     void keepGame();
+    // Does what the kept game's rule says next, asking and continuing as it is told.
+    void followKeptPuzzle(slide::KeptPuzzleFacts facts, const std::optional<slide::SavedPuzzle>& saved);
     // Continues the kept game once its picture is back; then says whether it did.
     void continueSaved(const slide::SavedPuzzle& saved, Opened then);
     void cancelPictureLoad();

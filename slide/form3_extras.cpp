@@ -9,7 +9,6 @@
 #include "pictures.h"
 #include "qtpictures.h"
 #include "puzzleview.h"
-#include "puzzletext.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -85,14 +84,27 @@ void Form3::keepGame() {
 
 namespace {
 
-// The picture file is still the one the game was played on: the same content where the game
-// kept its hash, else the same size and time.
-bool samePicture(const slide::PictureIdentity& id) {
-    const QString file = QString::fromStdString(id.file);
+// The kept game's picture file as it is now; its content is read only from a regular file.
+slide::PictureOnDisk pictureOnDisk(const std::string& path) {
+    const QString file = QString::fromStdString(path);
     const QFileInfo info(file);
-    if (!info.isFile() || info.size() != id.bytes) return false;
-    if (!id.hash.empty()) return fileContentHash(file, QtPictureLoader::kMaxFileBytes) == id.hash;
-    return info.lastModified().toMSecsSinceEpoch() == id.modified;
+    slide::PictureOnDisk now;
+    now.regularFile = info.isFile();
+    if (!now.regularFile) return now;
+    now.bytes = info.size();
+    now.modified = info.lastModified().toMSecsSinceEpoch();
+    now.hash = fileContentHash(file, QtPictureLoader::kMaxFileBytes);
+    return now;
+}
+
+slide::PictureDecode decodeOf(PictureLoader::Failure why) {
+    switch (why) {
+    case PictureLoader::Failure::None: break;
+    case PictureLoader::Failure::Content: return slide::PictureDecode::Content;
+    case PictureLoader::Failure::Cost: return slide::PictureDecode::Cost;
+    case PictureLoader::Failure::Machine: return slide::PictureDecode::Machine;
+    }
+    return slide::PictureDecode::Shown;
 }
 
 }  // namespace
@@ -106,7 +118,7 @@ void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
     }
     const QString file = QString::fromStdString(saved.picture.file);
     F_Open(file, false, [this, saved, side, file, then = std::move(then)](bool, PictureLoader::Failure why) {
-        if (m_game.pictureFile() != saved.picture.file || !m_game.continueSaved(saved)) {
+        if (!m_game.continueSaved(saved)) {
             if (m_game.side() != side) {
                 m_game.setSide(side);
                 mirrorSize();
@@ -114,8 +126,9 @@ void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
             then(false, why);
             return;
         }
-        if (saved.board.side() != side) save("Mod_int", QString::number(saved.board.side()));
-        save("FName_15", file);
+        if (saved.board.side() != side)
+            save(slide::sideSetting(), QString::fromStdString(slide::storedSide(saved.board.side())));
+        save(slide::pictureSetting(), file);
         // The pieces cut and shown as they lay.
         PicMove_E();
         dropHintAndPeek();
@@ -127,47 +140,45 @@ void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
 
 void Form3::offerSavedGame() {
     const SavedGameFile::Contents kept = m_saved.read();
-    // From the answer on the file follows the puzzle on screen; while the question is open a
-    // closing program leaves the kept puzzle as it is.
-    if (kept.state == SavedGameFile::Contents::None) {
-        m_keeping = true;
-        return;
-    }
     const std::optional<slide::SavedPuzzle> saved =
         kept.state == SavedGameFile::Contents::Text ? slide::PuzzleGame::readSaved(kept.text) : std::nullopt;
+    slide::KeptPuzzleFacts facts;
+    facts.fileFound = kept.state != SavedGameFile::Contents::None;
+    facts.read = saved.has_value();
     // The picture is checked before the question: a game that cannot go on is not offered.
-    const bool pictureKept = saved && samePicture(saved->picture);
-    const bool refused = pictureKept && m_p.dialogs->messageBox(QString::fromStdString(slide::savedPuzzleOffer()),
-                                                                mb::YesNo | mb::Question, "Mavrin") == mb::No;
-    if (refused) {
-        m_keeping = true;
-        m_saved.remove();
-        return;
+    facts.samePicture = saved && slide::samePicture(saved->picture, pictureOnDisk(saved->picture.file));
+    followKeptPuzzle(facts, saved);
+}
+
+void Form3::followKeptPuzzle(slide::KeptPuzzleFacts facts, const std::optional<slide::SavedPuzzle>& saved) {
+    // From the answer on the file follows the puzzle on screen; while the question is open a
+    // closing program leaves the kept puzzle as it is.
+    const slide::KeptPuzzleStep step = slide::keptPuzzleStep(facts);
+    switch (step.action) {
+    case slide::KeptPuzzleStep::Follow: m_keeping = true; break;
+    case slide::KeptPuzzleStep::Ask: {
+        const int answer =
+            m_p.dialogs->messageBox(QString::fromStdString(step.text), mb::YesNo | mb::Question, "Mavrin");
+        facts.answer = answer == mb::No ? slide::OfferAnswer::No : slide::OfferAnswer::Yes;
+        followKeptPuzzle(facts, saved);
+        break;
     }
-    if (!pictureKept) {
+    case slide::KeptPuzzleStep::Discard:
         m_keeping = true;
         m_saved.remove();
-        notice(saved ? slide::savedPuzzlePictureChanged() : slide::savedPuzzleDiscarded());
-        return;
+        notice(step.text);
+        break;
+    case slide::KeptPuzzleStep::Continue:
+        m_keeping = false;
+        continueSaved(*saved, [this, facts](bool continued, PictureLoader::Failure why) mutable {
+            facts.end = slide::ContinueEnd{continued, decodeOf(why)};
+            followKeptPuzzle(facts, std::nullopt);
+        });
+        break;
+    case slide::KeptPuzzleStep::KeepForLater: notice(step.text); break;
+    case slide::KeptPuzzleStep::Resumed:
+        m_keeping = true;
+        keepGame();
+        break;
     }
-    // While the picture comes the file is left alone: a game the player starts meanwhile
-    // replaces it, and a close keeps it for the next start.
-    m_keeping = false;
-    continueSaved(*saved, [this](bool continued, PictureLoader::Failure why) {
-        // The picture is the one the game was played on, but it could not be decoded now (no
-        // helper could run, or it took more than a picture is given): not for its content, so
-        // the game stays for a later start, and a new game started meanwhile replaces it.
-        if (!continued && (why == PictureLoader::Failure::Machine || why == PictureLoader::Failure::Cost)) {
-            notice(slide::savedPuzzleKeptForLater());
-            return;
-        }
-        m_keeping = true;
-        if (continued) {
-            keepGame();
-            return;
-        }
-        // Never half restored: a game that cannot go on as it was is gone, with one word why.
-        m_saved.remove();
-        notice(slide::savedPuzzleDiscarded());
-    });
 }

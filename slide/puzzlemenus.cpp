@@ -1,6 +1,8 @@
 // The puzzle window's menu bar.
 #include "puzzlemenus.h"
 
+#include "menuchoice.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,7 +37,8 @@ void PuzzleMenus::build(QMenuBar* bar, QObject* owner, const Handlers& handlers)
     m_oMenu[0] = options->addAction(QStringLiteral("ゲーム１"));
     m_oMenu[1] = options->addSeparator();
     for (int i = 2; i <= 5; ++i) {
-        m_oMenu[static_cast<std::size_t>(i)] = options->addAction(QStringLiteral("&%1 * %1").arg(i + 2));
+        const int side = *slide::sideOfSizeItem(i);
+        m_oMenu[static_cast<std::size_t>(i)] = options->addAction(QStringLiteral("&%1 * %1").arg(side));
         m_oMenu[static_cast<std::size_t>(i)]->setCheckable(true);
     }
     for (int i : {0, 2, 3, 4, 5}) onClick(oMenu(i), owner, handlers.oMenu, i);
@@ -53,6 +56,6 @@ void PuzzleMenus::build(QMenuBar* bar, QObject* owner, const Handlers& handlers)
     m_hint->setStatusTip(m_hint->toolTip());
 }
 
-void PuzzleMenus::markSide(int side) {
-    for (int i = 2; i <= 5; ++i) m_oMenu[static_cast<std::size_t>(i)]->setChecked(i == side - 2);
+void PuzzleMenus::checkSizeItem(int item) {
+    for (int i = 2; i <= 5; ++i) m_oMenu[static_cast<std::size_t>(i)]->setChecked(i == item);
 }

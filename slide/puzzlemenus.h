@@ -24,8 +24,8 @@ public:
     // Fills the bar; the hint item comes after every designed item of the settings menu, so
     // their places and index numbers stay as they are, and is left for the window to connect.
     void build(QMenuBar* bar, QObject* owner, const Handlers& handlers);
-    // The size mark of a board of this side.
-    void markSide(int side);
+    // The check mark on the size item of this index, off every other.
+    void checkSizeItem(int item);
 
     QAction* fMenu(int i) const { return m_fMenu[static_cast<std::size_t>(i)]; }
     QAction* fsMenu(int i) const { return m_fsMenu[static_cast<std::size_t>(i)]; }

@@ -176,8 +176,12 @@ void PuzzleGame::rezoom(const ZoomBounds& bounds) {
 }
 
 bool PuzzleGame::restoreZoom(const std::string& stored, const ZoomBounds& bounds) {
+    return restoreZoom(zoomFromSetting(stored), bounds);
+}
+
+bool PuzzleGame::restoreZoom(int percent, const ZoomBounds& bounds) {
     if (!pictureLoaded()) return false;
-    return moveZoomBar(barFromZoom(zoomFromSetting(stored)), bounds);
+    return moveZoomBar(barFromZoom(percent), bounds);
 }
 
 ZoomBounds PuzzleGame::zoomBounds(long workW, long workH, double frameH) const {

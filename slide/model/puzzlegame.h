@@ -161,9 +161,10 @@ public:
     bool moveZoomBar(int value, const ZoomBounds& bounds);
     // The zoom change at the bar's own value.
     void rezoom(const ZoomBounds& bounds);
-    // The remembered zoom (VS_Value as stored), at start-up over a loaded picture only: the
-    // bar moves to it as far as it goes. False when nothing changed.
+    // The remembered zoom (VS_Value as stored, or its percent read back), at start-up over a
+    // loaded picture only: the bar moves to it as far as it goes. False when nothing changed.
     bool restoreZoom(const std::string& stored, const ZoomBounds& bounds);
+    bool restoreZoom(int percent, const ZoomBounds& bounds);
 
     // The window round the board, and what follows from it: the zoom's bounds on a work area
     // of workW × workH twips under a frame (title bar, border, menu bar) frameH high; the
@@ -222,8 +223,8 @@ public:
     // or out of range anywhere.
     static std::optional<SavedPuzzle> readSaved(std::string_view text);
     // Plays a saved game on over the open picture: its board, moves, clock, milestones and par
-    // as they were. False, with nothing changed, when it is no board of this side or no
-    // picture is open.
+    // as they were. False, with nothing changed, when it is no board of this side or the
+    // picture open is not the file it was played on.
     bool continueSaved(const SavedPuzzle& saved);
 
 private:

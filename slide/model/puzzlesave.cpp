@@ -109,7 +109,9 @@ std::optional<SavedPuzzle> PuzzleGame::readSaved(std::string_view text) {
 }
 
 bool PuzzleGame::continueSaved(const SavedPuzzle& saved) {
-    if (saved.board.side() != side() || !pictureLoaded() || saved.board.solved()) return false;
+    if (saved.board.side() != side() || !pictureLoaded() || m_pictureFile != saved.picture.file ||
+        saved.board.solved())
+        return false;
     m_board = saved.board;
     begin();   // a new game number: a par sought for the game before is not this one's
     m_start = saved.start;

@@ -7,6 +7,7 @@
 #include "startface.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -146,6 +147,38 @@ TEST_F(Form3Fixture, MilestoneSoundsComeFromTheirSlots) {
     EXPECT_LE(four, 1);
     EXPECT_LE(last, 1);
     EXPECT_EQ(four, w.game().milestoneDone(0) ? 1 : 0);
+}
+
+// Empty milestone slots play the sounds that come with the program, from its theme folder.
+TEST_F(Form3Fixture, EmptyMilestoneSlotsPlayTheProgramsOwnSounds) {
+    const QString four = dir.write(QStringLiteral("theme/puzzle_four_home.wav"), "RIFF");
+    const QString three = dir.write(QStringLiteral("theme/puzzle_three_left.wav"), "RIFF");
+    Form3& w = startPuzzle();
+    openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
+    bool reachedFour = false, reachedThree = false;
+    // A move may bring two places home at once and so step over a milestone: games are played
+    // until each milestone was reached in one.
+    for (int game = 0; game < 20 && !(reachedFour && reachedThree); ++game) {
+        const std::vector<int> walk = startAndTrace();
+        sound.clear();
+        bool fourHome = false, threeLeft = false;
+        for (std::size_t i = walk.size() - 1; i > 0; --i) {
+            w.Image4_MouseUp(w.game().board().pieceAt(walk[i - 1]), Qt::LeftButton);
+            if (!w.game().running()) continue;
+            fourHome = fourHome || w.game().board().homeCount() == 4;
+            threeLeft = threeLeft || w.game().board().homeCount() == 13;
+        }
+        const auto played = [&](const QString& file) {
+            const FakeSoundPlayer::Call call{file, snd::NOSTOP | snd::ASYNC};
+            return std::count(sound.calls.begin(), sound.calls.end(), call);
+        };
+        EXPECT_EQ(played(four), fourHome ? 1 : 0) << game;
+        EXPECT_EQ(played(three), threeLeft ? 1 : 0) << game;
+        reachedFour = reachedFour || fourHome;
+        reachedThree = reachedThree || threeLeft;
+    }
+    EXPECT_TRUE(reachedFour);
+    EXPECT_TRUE(reachedThree);
 }
 
 TEST_F(Form3Fixture, TheFaceButtonStartsAndClears) {

@@ -71,6 +71,22 @@ TEST_F(SavedPuzzle, LeftRunningItIsContinuedOverItsPicture) {
     EXPECT_FALSE(said(slide::savedPuzzleOffer()));
 }
 
+TEST_F(SavedPuzzle, DeclinedItIsGoneWithoutAWord) {
+    const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));
+    playSome(picture).close();
+    ASSERT_TRUE(kept());
+    // No picture opens at the start: the answer alone removes the kept game.
+    user.preset("Qel Tools", "Mavrin", "FName_15", "");
+
+    Form3& again = restart(mb::No);
+    ASSERT_EQ(probe.messages.size(), 1u);
+    EXPECT_EQ(probe.messages[0].text, QString::fromStdString(slide::savedPuzzleOffer()));
+    EXPECT_FALSE(again.game().running());
+    EXPECT_FALSE(kept());
+    restart(mb::Yes);
+    EXPECT_TRUE(probe.messages.empty());
+}
+
 // The picture is known by its content: one only touched goes on, one rewritten to the same size
 // and time with other pixels does not.
 TEST_F(SavedPuzzle, ThePictureIsKnownByItsContent) {
@@ -167,6 +183,39 @@ TEST_F(SavedPuzzle, APictureThatCannotBeDecodedNowKeepsThePuzzle) {
     EXPECT_EQ(again.game().board().pieces(), pieces);
     EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Mod_int"), QStringLiteral("5"));
     EXPECT_EQ(user.get("Qel Tools", "Mavrin", "FName_15"), picture);
+}
+
+// A picture that takes more work to decode now than a picture is given is not held against
+// the game either: it stays for a later start.
+TEST_F(SavedPuzzle, APictureTooCostlyNowKeepsThePuzzleForLater) {
+    // The real helper draws the picture; the stand-in runs out of processor time on it.
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"320\"><!-- probe:xcpu -->";
+    for (int p = 0; p < 16; ++p)
+        svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"100\" height=\"80\" fill=\"%3\"/>")
+                   .arg(p % 4 * 100).arg(p / 4 * 80).arg(QColor::fromRgb(blockColour(p)).name()).toUtf8();
+    const QString picture = dir.write("photo.svg", svg + "</svg>");
+    Form3& w = playSome(picture);
+    ASSERT_TRUE(w.game().running());
+    const std::vector<int16_t> pieces = w.game().board().pieces();
+    w.close();
+    const QByteArray whole = dir.read("Puzzle.sav");
+    ASSERT_FALSE(whole.isEmpty());
+
+    picturechild::useHelperForTests(QStringLiteral(MAVRIN_DECODE_PROBE));
+    pictures.clearCache();
+    Form3& later = restart(mb::Yes);
+    picturechild::useHelperForTests({});
+    EXPECT_TRUE(said(slide::savedPuzzleKeptForLater()));
+    EXPECT_FALSE(said(slide::savedPuzzleDiscarded()));
+    EXPECT_FALSE(later.game().running());
+    later.close();
+    EXPECT_EQ(dir.read("Puzzle.sav"), whole);
+
+    pictures.clearCache();
+    Form3& again = restart(mb::Yes);
+    ASSERT_TRUE(said(slide::savedPuzzleOffer()));
+    EXPECT_TRUE(again.game().running());
+    EXPECT_EQ(again.game().board().pieces(), pieces);
 }
 
 // Killed in the middle of a puzzle reached from the tile game: the next start shows the puzzle
