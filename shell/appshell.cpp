@@ -100,7 +100,7 @@ void AppShell::puzzleClosed() {
     if (m_puzzleShown)
         m_form1->timer2()->start();
     else
-        m_p.user->saveMany(kApp, kSection, m_form3->closingSettings(false));
+        m_p.user->saveMany(kApp, kSection, m_form3->closingSettings());
 }
 
 void AppShell::showForm3Centred() {
@@ -110,22 +110,28 @@ void AppShell::showForm3Centred() {
 }
 
 void AppShell::switchToPuzzle() {
-    rememberShownGame(1);
+    m_puzzleShown = true;
+    rememberShownGame();
     showForm3Centred();
     m_form3->offerSavedGame();
 }
 
 void AppShell::switchToTiles() {
-    rememberShownGame(0);
     m_puzzleShown = false;
+    rememberShownGame();
     m_form1->show();
     m_form1->offerSavedGame();
 }
 
-void AppShell::rememberShownGame(int gameNum) {
+std::pair<QString, QString> AppShell::shownGame() const {
+    return {QStringLiteral("Game_Num"), m_puzzleShown ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+void AppShell::rememberShownGame() {
     // Stored as the switch happens, not only at the end: a program that is killed then still
     // starts next time with the game that was on screen, and offers its kept game.
-    SaveUserSetting(*m_p.user, kApp, kSection, QStringLiteral("Game_Num"), QString::number(gameNum));
+    const auto [key, value] = shownGame();
+    SaveUserSetting(*m_p.user, kApp, kSection, key, value);
 }
 
 void AppShell::boardCleared(const tiles::ClearedBoard& result) {
@@ -178,19 +184,14 @@ void AppShell::shutDown() {
     const auto word = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
     std::vector<std::pair<QString, QString>> values{{QStringLiteral("Preview"), word(o.preview)},
                                                     {QStringLiteral("Symbols"), word(o.symbols)}};
-    bool gameStored = true;
-    if (!m_puzzleShown) {
-        // The game shown last and the puzzle's keys go in the same replace of the shared file.
-        values.emplace_back(QStringLiteral("Game_Num"), QStringLiteral("0"));
-        for (auto& v : m_form3->closingSettings(false)) values.push_back(std::move(v));
-        gameStored = m_p.user->saveMany(kApp, kSection, values);
+    // The game shown last and the puzzle's keys go in the same replace of the shared file.
+    values.push_back(shownGame());
+    for (auto& v : m_form3->closingSettings()) values.push_back(std::move(v));
+    const bool gameStored = m_p.user->saveMany(kApp, kSection, values);
+    if (!m_puzzleShown)
         m_form3->closeStored();
-    } else {
-        // The puzzle window was shown last and has just closed: its keys join the same replace.
-        for (auto& v : m_form3->closingSettings(true)) values.push_back(std::move(v));
-        gameStored = m_p.user->saveMany(kApp, kSection, values);
-        m_form3->hide();
-    }
+    else
+        m_form3->hide();   // the puzzle window was shown last and has just closed
     // A lost setting is said once; the program ends all the same.
     const auto notStored = [&] { return stored ? QStringLiteral("Qel Tools.ini") : m_paths.sharedIni; };
     if ((!stored || !gameStored) && m_sessionEnding)

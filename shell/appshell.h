@@ -45,8 +45,10 @@ private:
     void switchToPuzzle();
     // "ゲーム１" in the puzzle window: its game is cleared and it is hidden; the main window returns.
     void switchToTiles();
-    // Game_Num: the game on screen now (0 the tiles, 1 the puzzle).
-    void rememberShownGame(int gameNum);
+    // Game_Num: the game on screen now (0 the tiles, 1 the puzzle). The shell alone stores it,
+    // from what the windows told it: the puzzle shown, left for the tiles, or closed.
+    std::pair<QString, QString> shownGame() const;
+    void rememberShownGame();
     // The player closed the puzzle window.
     void puzzleClosed();
     // The main window is closing: its options are stored, the puzzle window goes and the

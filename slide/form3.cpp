@@ -515,11 +515,8 @@ void Form3::save(const slide::SettingKey& key, const QString& value) {
     SaveUserSetting(*m_p.user, kApp, kSection, fromStd(key.name), value);
 }
 
-std::vector<std::pair<QString, QString>> Form3::closingSettings(bool shown) const {
-    std::vector<std::pair<QString, QString>> values;
-    if (shown) values.emplace_back(QStringLiteral("Game_Num"), QStringLiteral("1"));
-    values.emplace_back(fromStd(slide::zoomSetting().name), fromStd(m_game.storedZoom()));
-    return values;
+std::vector<std::pair<QString, QString>> Form3::closingSettings() const {
+    return {{fromStd(slide::zoomSetting().name), fromStd(m_game.storedZoom())}};
 }
 
 void Form3::closeStored() {

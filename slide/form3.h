@@ -46,8 +46,8 @@ public:
     // Runs once; the window is not shown.
     void Form_Load();
 
-    // What the window stores when it closes: Game_Num "1" when it was on screen, VS_Value.
-    std::vector<std::pair<QString, QString>> closingSettings(bool shown) const;
+    // What the window stores when it closes: VS_Value. Which game was on screen is the shell's.
+    std::vector<std::pair<QString, QString>> closingSettings() const;
     // Closes without storing: the shut-down has stored closingSettings with its own keys.
     void closeStored();
 
