@@ -84,16 +84,17 @@ void Form3::keepGame() {
 
 namespace {
 
-// The kept game's picture file as it is now; its content is read only from a regular file.
-slide::PictureOnDisk pictureOnDisk(const std::string& path) {
-    const QString file = QString::fromStdString(path);
+// The kept game's picture file as it is now; its content is read only from a regular file of
+// the size the game kept, and only when the game kept a hash to compare it with.
+slide::PictureOnDisk pictureOnDisk(const slide::PictureIdentity& kept) {
+    const QString file = QString::fromStdString(kept.file);
     const QFileInfo info(file);
     slide::PictureOnDisk now;
     now.regularFile = info.isFile();
     if (!now.regularFile) return now;
     now.bytes = info.size();
     now.modified = info.lastModified().toMSecsSinceEpoch();
-    now.hash = fileContentHash(file, QtPictureLoader::kMaxFileBytes);
+    if (!kept.hash.empty() && now.bytes == kept.bytes) now.hash = fileContentHash(file, QtPictureLoader::kMaxFileBytes);
     return now;
 }
 
@@ -146,7 +147,7 @@ void Form3::offerSavedGame() {
     facts.fileFound = kept.state != SavedGameFile::Contents::None;
     facts.read = saved.has_value();
     // The picture is checked before the question: a game that cannot go on is not offered.
-    facts.samePicture = saved && slide::samePicture(saved->picture, pictureOnDisk(saved->picture.file));
+    facts.samePicture = saved && slide::samePicture(saved->picture, pictureOnDisk(saved->picture));
     followKeptPuzzle(facts, saved);
 }
 
