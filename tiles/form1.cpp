@@ -79,6 +79,14 @@ void Form1::keepGame() {
     if (const auto text = m_game.keptText()) m_saved.keep(*text);
 }
 
+void Form1::showState() {
+    showChoice();
+    Score();
+    Tim_Pic();
+    mirrorPhase();
+    mirrorOptions();
+}
+
 void Form1::mirrorPhase() {
     keepGame();
     m_menus.mirrorPhase(m_game);
@@ -129,12 +137,8 @@ bool Form1::Giveup() {
 
 void Form1::showGivenUp() {
     statisticsChanged();
-    showChoice();
-    mirrorPhase();
     m_place.setInnerSizeTw(m_bar->width(), m_bar->bottom());
-    Score();
-    Tim_Pic();
-    mirrorOptions();
+    showState();
     setWindowTitle(idleTitle());
     Form_Paint();
 }

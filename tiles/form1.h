@@ -123,6 +123,9 @@ private:
     // The menus, faces and clock follow the game object's state.
     void mirrorOptions();
     void optionsCommand(int index);
+    // The game's whole state on screen but the board's cells: the choice's frames, the score
+    // and the clock, the menus and the start button (the game is kept on disk as it stands).
+    void showState();
     void mirrorPhase();
     // The start button's faces take presses as the game allows; a wait it asks for is run.
     void mirrorStart();

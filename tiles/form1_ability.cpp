@@ -26,9 +26,7 @@ void Form1::Img1_MouseDown(int index, Qt::MouseButton button) {
     if (!out.exchanged) return;
     showBoard(m_game.board());
     play(out.sound);
-    Score();
-    mirrorOptions();
-    showChoice();
+    showState();
 }
 
 void Form1::showChoice() {

@@ -7,8 +7,7 @@ void Form1::clearedBoard() {
     statisticsChanged();
     // The game is over whatever the table says: Undo and the start item go back to idle
     // before the window opens, so nothing can act on the finished board meanwhile.
-    mirrorOptions();
-    mirrorPhase();
+    showState();
     setWindowTitle(idleTitle());
     emit boardCleared(m_game.clearedBoard());
 }

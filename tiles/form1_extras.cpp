@@ -47,9 +47,7 @@ void Form1::redo() {
     if (!out.redone) return;
     clearPreview();
     showBoard(m_game.board());
-    Score();
-    mirrorPhase();
-    mirrorOptions();
+    showState();
 }
 
 void Form1::replaySame() { replayDeal(m_game.sameDealAgain()); }

@@ -175,11 +175,7 @@ bool Form1::continueSaved(const std::string& text) {
     m_view->cells().clear();
     layOutBoard([] {});
     showBoard(m_game.board());
-    showChoice();
-    Score();
-    Tim_Pic();
-    mirrorPhase();
-    mirrorOptions();
+    showState();
     const QString tip = QString::fromStdString(m_game.dealTip());
     for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
@@ -225,10 +221,7 @@ void Form1::dealShown(const QRect& cover) {
     // The game runs; the start button's wait, asked for now, is run by mirrorPhase.
     m_game.startGame();
     statisticsChanged();
-    Score();
-    Tim_Pic();
-    mirrorPhase();
-    mirrorOptions();
+    showState();
     const QString tip = QString::fromStdString(m_game.dealTip());
     for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
@@ -299,7 +292,5 @@ void Form1::undo() {
     const tiles::UndoOutcome out = m_game.undo();
     if (!out.undone) return;
     showBoard(m_game.board());
-    Score();
-    mirrorPhase();
-    mirrorOptions();   // undoing a credit ability enables the borrow item again
+    showState();   // undoing a credit ability enables the borrow item again
 }
