@@ -40,7 +40,6 @@ public:
     // of the file). None when it worked.
     enum class Failure { None, Content, Cost, Machine };
     virtual Failure lastFailure() const { return Failure::None; }
-    bool lastFailureNotTheFile() const { return lastFailure() == Failure::Machine; }
 
     virtual void beginBatch(qint64 budgetBytes) { (void)budgetBytes; }
     virtual void endBatch() {}

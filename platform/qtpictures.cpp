@@ -14,7 +14,6 @@
 #include <QMetaObject>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -43,12 +42,10 @@ Kind sniff(const QByteArray& b) {
     return Kind::Unknown;
 }
 
-// What a decoder gives back: a picture, or nothing, and the size the file itself gives;
-// overBudget says the batch refused the work.
+// What a decoder gives back: a picture, or nothing, and the size the file itself gives.
 struct Outcome {
     std::optional<QImage> image;
     QSize own;
-    bool overBudget = false;
     // Failed for no fault of the file (no helper could run): not to be remembered as a bad file.
     bool notTheFile = false;
     // Failed for its cost in the helper.
@@ -61,9 +58,6 @@ struct Want {
     QSize box;
     bool keepAspect = false;
 };
-
-// Asked once the size of the work is known and before it starts: may bytes more be decoded?
-using Admit = std::function<bool(qint64 bytes)>;
 
 qint64 pixelBytes(QSize s) { return static_cast<qint64>(s.width()) * s.height() * 4; }
 
@@ -141,7 +135,7 @@ Outcome fitted(Outcome d, const Want& want) {
 
 // Reads with Qt's reader for format; the size the header gives is checked before decoding.
 // When the reader can decode straight at a smaller size, it decodes at scaleTo.
-Outcome readWithQt(const QByteArray& bytes, const char* format, const Want& want, const Admit& admit) {
+Outcome readWithQt(const QByteArray& bytes, const char* format, const Want& want) {
     // The reader's own limit is in megabytes; ours is in pixels (at four bytes each).
     if (QImageReader::allocationLimit() < int(QtPictureLoader::kMaxPixels * 4 / (1024 * 1024)))
         QImageReader::setAllocationLimit(int(QtPictureLoader::kMaxPixels * 4 / (1024 * 1024)));
@@ -158,8 +152,6 @@ Outcome readWithQt(const QByteArray& bytes, const char* format, const Want& want
     reader.setAutoTransform(true);
     const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
     const QSize size = turned ? stored.transposed() : stored;
-    // The decoder walks every pixel of the file, whatever size it hands back.
-    if (!admit(pixelBytes(size))) return {std::nullopt, size, true};
     // Qt's PNG and JPEG readers decode a 32-bit picture straight at a smaller size, without
     // holding it whole. Any other they decode whole and then scale with QImage::scaled, which
     // (Qt 6.4) turns a large one-bit picture black: those we decode whole and shrink ourselves.
@@ -211,17 +203,17 @@ QImage withIconMask(const QByteArray& bytes, QImage img) {
     return img;
 }
 
-Outcome readIcon(const QByteArray& bytes, const Admit& admit) {
-    Outcome d = readWithQt(bytes, "ico", Want(), admit);
+Outcome readIcon(const QByteArray& bytes) {
+    Outcome d = readWithQt(bytes, "ico", Want());
     if (d.image) d.image = withIconMask(bytes, *d.image);
     return d;
 }
 
 // Qt's icon reader only knows type 1; a cursor file differs in that word and in the hot
 // spot stored where an icon keeps planes and bit count.
-Outcome readCursor(const QByteArray& bytes, const Admit& admit) {
-    Outcome d = readIcon(bytes, admit);
-    if (d.image || d.overBudget) return d;
+Outcome readCursor(const QByteArray& bytes) {
+    Outcome d = readIcon(bytes);
+    if (d.image) return d;
     QByteArray copy = bytes;
     copy[2] = 1;
     if (copy.size() >= 6) {
@@ -236,16 +228,14 @@ Outcome readCursor(const QByteArray& bytes, const Admit& admit) {
             copy[entry + 7] = 0;
         }
     }
-    return readIcon(copy, admit);
+    return readIcon(copy);
 }
 
 // A metafile is drawn straight at the size wanted; its header's own size is only checked.
-Outcome readMetafile(const QByteArray& bytes, const Want& want, const Admit& admit) {
+Outcome readMetafile(const QByteArray& bytes, const Want& want) {
     const std::optional<QSize> own = wmfrender::naturalSize(bytes);
     if (!own || !withinLimits(*own)) return {};
-    const QSize target = targetSize(*own, want);
-    if (!admit(pixelBytes(target))) return {std::nullopt, *own, true};
-    return {wmfrender::render(bytes, target), *own};
+    return {wmfrender::render(bytes, targetSize(*own, want)), *own};
 }
 
 const char* readerFormat(Kind kind) {
@@ -264,8 +254,8 @@ const char* readerFormat(Kind kind) {
 }
 
 Outcome fromHelper(picturechild::Outcome out, const Want& want) {
-    if (out.failure == picturechild::Failure::Machine) return {std::nullopt, QSize(), false, true};
-    if (out.failure == picturechild::Failure::Cost) return {std::nullopt, QSize(), false, false, true};
+    if (out.failure == picturechild::Failure::Machine) return {std::nullopt, QSize(), true};
+    if (out.failure == picturechild::Failure::Cost) return {std::nullopt, QSize(), false, true};
     std::optional<picturechild::Result>& r = out.result;
     if (!r || !withinLimits(r->image.size()) || !withinLimits(r->own)) return {};
     // What comes back must be what was asked for: within the box, and no larger than the picture.
@@ -291,13 +281,12 @@ std::optional<QByteArray> firstFilter(const QByteArray& bytes) {
 Outcome decodeHere(const QByteArray& bytes, const Want& want) {
     const std::optional<QByteArray> input = firstFilter(bytes);
     if (!input) return {};
-    const Admit any = [](qint64) { return true; };
     switch (sniff(*input)) {
-    case Kind::Wmf: return readMetafile(*input, want, any);
-    case Kind::Ico: return fitted(readIcon(*input, any), want);
-    case Kind::Cur: return fitted(readCursor(*input, any), want);
+    case Kind::Wmf: return readMetafile(*input, want);
+    case Kind::Ico: return fitted(readIcon(*input), want);
+    case Kind::Cur: return fitted(readCursor(*input), want);
     case Kind::Unknown: return {};
-    default: return fitted(readWithQt(*input, readerFormat(sniff(*input)), want, any), want);
+    default: return fitted(readWithQt(*input, readerFormat(sniff(*input)), want), want);
     }
 }
 
