@@ -24,11 +24,12 @@ bool DialogKeeper::eventFilter(QObject* watched, QEvent* event) {
     if (!w->isWindow() || w->windowType() != Qt::Dialog || !(w->windowState() & Qt::WindowMinimized)) return false;
     QPointer<QWidget> dialog(w);
     QPointer<QWidget> owner(w->parentWidget() ? w->parentWidget()->window() : nullptr);
-    // After the window manager has finished with the minimise it asked for.
+    // After the window manager has finished with the minimise it asked for. A minimise seen twice
+    // is undone once: a later look finds the dialog back, and leaves its window as the player has it.
     QTimer::singleShot(0, this, [dialog, owner] {
+        if (!dialog || !dialog->isVisible() || !(dialog->windowState() & Qt::WindowMinimized)) return;
         if (owner && owner->isVisible() && (owner->windowState() & Qt::WindowMinimized))
             owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
-        if (!dialog || !dialog->isVisible()) return;
         dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
         dialog->raise();
         dialog->activateWindow();
