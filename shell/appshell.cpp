@@ -78,6 +78,10 @@ void AppShell::start() {
     m_form3 = std::make_unique<Form3>(m_p, m_paths.puzzleSave);
     connect(m_form3.get(), &Form3::closedByPlayer, this, &AppShell::puzzleClosed);
     connect(m_form3.get(), &Form3::switchToGame1, this, &AppShell::switchToTiles);
+    // The puzzle shown at the start is centred again once its picture has come and it has grown.
+    connect(m_form3.get(), &Form3::startPictureShown, this, [this] {
+        if (m_puzzleShown) centreForm3();
+    });
     m_form3->Form_Load();
     const int gameNum =
         shellrules::gameNumFrom(GetUserSetting(*m_p.user, kApp, kSection, "Game_Num", "0").toStdString());
@@ -105,8 +109,12 @@ void AppShell::puzzleClosed() {
 
 void AppShell::showForm3Centred() {
     m_puzzleShown = true;
-    m_form3->move(Twips(*m_p.screen).centredInWorkArea(m_form3->frameGeometry().size()));
+    centreForm3();
     m_form3->show();
+}
+
+void AppShell::centreForm3() {
+    m_form3->move(Twips(*m_p.screen).centredInWorkArea(m_form3->frameGeometry().size()));
 }
 
 void AppShell::switchToPuzzle() {

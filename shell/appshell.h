@@ -42,6 +42,8 @@ public:
 
 private:
     void showForm3Centred();
+    // The puzzle window centred in the work area at its size now.
+    void centreForm3();
     void switchToPuzzle();
     // "ゲーム１" in the puzzle window: its game is cleared and it is hidden; the main window returns.
     void switchToTiles();

@@ -22,6 +22,7 @@
 #include "usersettings.h"
 
 #include <algorithm>
+#include <utility>
 #include <QFileInfo>
 #include <QCloseEvent>
 #include <QFile>
@@ -212,6 +213,7 @@ void Form3::Form_Load() {
     // Until the remembered picture is in, or when it is gone or cannot be read: the tool row only.
     windowFit();
     const std::string remembered = slide::rememberedPicture(stored.picture, files);
+    m_startPicture = !remembered.empty();
     if (!remembered.empty())
         F_Open(fromStd(remembered), true, [this, zoom](bool shown, PictureLoader::Failure) {
             if (shown && m_game.restoreZoom(zoom, zoomBounds())) mirrorZoom();
@@ -265,8 +267,10 @@ void Form3::F_Open(const QString& file, bool remember, Opened then) {
             unsetCursor();
             const bool shown = loaded && !loaded->image.isNull() && !loaded->ownSize.isEmpty();
             const PictureLoader::Failure why = shown ? PictureLoader::Failure::None : m_p.pictures->lastFailure();
+            const bool atStart = std::exchange(m_startPicture, false);
             if (shown) showOpened(file, remember, loaded->image, loaded->ownSize);
             if (then) then(shown, why);
+            if (shown && atStart) emit startPictureShown();
         });
 }
 

@@ -117,6 +117,9 @@ signals:
     void switchToGame1();
     // The player closed the window (not the shut-down): the shell decides what follows.
     void closedByPlayer();
+    // The picture the window starts with (the remembered one, or the kept game's) is shown: the
+    // window has grown to it after it was first placed.
+    void startPictureShown();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -182,6 +185,7 @@ private:
     slide::PictureIdentity m_pictureId;   // the picture file as it was when opened
     quint64 m_pictureTicket = 0;   // the open waiting for its picture
     bool m_pictureLoading = false;
+    bool m_startPicture = false;   // the open under way is the picture the window starts with
     void keepGame();
     // Does what the kept game's rule says next, asking and continuing as it is told.
     void followKeptPuzzle(slide::KeptPuzzleFacts facts, const std::optional<slide::SavedPuzzle>& saved);

@@ -171,6 +171,7 @@ void Form3::followKeptPuzzle(slide::KeptPuzzleFacts facts, const std::optional<s
         break;
     case slide::KeptPuzzleStep::Continue:
         m_keeping = false;
+        m_startPicture = true;
         continueSaved(*saved, [this, facts](bool continued, PictureLoader::Failure why) mutable {
             facts.end = slide::ContinueEnd{continued, decodeOf(why)};
             followKeptPuzzle(facts, std::nullopt);

@@ -240,6 +240,23 @@ TEST_F(Form1Fixture, PuzzleShownLastStartsWithThePuzzleAndKeepsIt) {
     EXPECT_EQ(shared("O_Mode"), "0");
 }
 
+// The remembered picture comes after the puzzle is first shown: the window, grown to it, is
+// centred in the work area again.
+TEST_F(Form1Fixture, ThePuzzleGrownToItsStartPictureIsCentredAgain) {
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QString picture = dir.file("photo.bmp");
+    ASSERT_TRUE(photo.save(picture, "BMP"));
+    user.preset("Qel Tools", "Mavrin", "Game_Num", "1");
+    user.preset("Qel Tools", "Mavrin", "FName_15", picture);
+    start();
+    ASSERT_TRUE(form3().pictureLoaded());
+    const QRect frame = form3().frameGeometry();
+    EXPECT_GT(frame.width(), 600);
+    EXPECT_LE(std::abs(frame.center().x() - 512), 1);
+    EXPECT_LE(std::abs(frame.center().y() - 384), 1);
+}
+
 TEST_F(Form1Fixture, LeavingFromThePuzzleStoresEveryPerUserKeyInOneReplace) {
     user.preset("Qel Tools", "Mavrin", "Game_Num", "1");
     start();
