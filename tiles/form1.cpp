@@ -59,7 +59,9 @@ Form1::Form1(const Platform& platform, const AppPaths& paths, QWidget* parent)
     connect(m_view, &BoardView::cellHovered, this, &Form1::Img1_MouseMove);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    if (m_hourglass) QApplication::restoreOverrideCursor();
+}
 
 DigitBox* Form1::scoreBox() const { return m_bar->scoreBox(); }
 DigitBox* Form1::timeBox() const { return m_bar->timeBox(); }
@@ -67,11 +69,7 @@ StartFace* Form1::startFace(int i) const { return m_bar->face(i); }
 const std::array<QPixmap, 11>& Form1::digitPictures() const { return m_bar->digitPictures(); }
 const QPixmap& Form1::facePicture(int i) const { return m_bar->facePicture(i); }
 
-QString Form1::idleTitle() const { return QString::fromStdString(m_game.idleTitle()); }
-
 void Form1::Form_Paint() { m_view->update(); }
-
-void Form1::mirrorOptions() { m_menus.mirrorOptions(m_game); }
 
 void Form1::keepGame() {
     // The game of the last run stays on disk until it has been offered (or a new deal replaces it).
@@ -80,27 +78,94 @@ void Form1::keepGame() {
 }
 
 void Form1::showState() {
-    showChoice();
-    Score();
-    Tim_Pic();
-    mirrorPhase();
-    mirrorOptions();
-}
-
-void Form1::mirrorPhase() {
-    keepGame();
+    setWindowTitle(QString::fromStdString(m_game.title()));
+    m_menus.mirrorOptions(m_game);
     m_menus.mirrorPhase(m_game);
     m_bar->showRunning(m_game.boardShown());
-    mirrorStart();
+    m_bar->setStartEnabled(m_game.startLive());
+    const QString tip = m_game.boardShown() ? QString::fromStdString(m_game.dealTip()) : QString();
+    for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
+    Tim_Pic();
     if (!m_game.clockRunning())
         m_timer1_0->stop();
     else if (!m_timer1_0->isActive())
         m_timer1_0->start();
+    // Without a board the window is its bar alone.
+    if (!m_game.boardShown()) m_place.setInnerSizeTw(m_bar->width(), m_bar->bottom());
+    // The hourglass stays up while a deal or a removal is drawn, notices included.
+    if (m_game.busy() != m_hourglass) {
+        m_hourglass = m_game.busy();
+        if (m_hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    }
+    m_view->setCover(m_bgRect, m_game.dealing());
+    // A drawing in progress owns the board and the score until its last step.
+    if (m_game.busy()) return;
+    Score();
+    showBoard(m_game.board());
+    showChoice();
 }
 
-void Form1::mirrorStart() {
-    m_bar->setStartEnabled(m_game.startLive());
-    if (const auto wait = m_game.takeStartWait()) m_timer1_1->start(*wait);
+void Form1::apply(tiles::TileOutcome outcome) {
+    if (!outcome) return;
+    // A pointer's group outline and note belong to the board before the command.
+    clearPreview();
+    std::vector<tiles::Effect>& effects = outcome.effects;
+    std::size_t i = 0;
+    for (; i < effects.size() && !tiles::isDrawnStep(effects[i]); ++i) perform(effects[i]);
+    // The state first, hourglass included: the drawn steps (and a notice at their end) play under it.
+    showState();
+    if (i < effects.size()) {
+        // Each drawn step is on screen before the next; what follows a step goes with it.
+        auto rest = std::make_shared<std::vector<tiles::Effect>>(effects.begin() + static_cast<std::ptrdiff_t>(i),
+                                                                 effects.end());
+        std::vector<PacedSteps::Step> steps;
+        for (std::size_t k = 0; k < rest->size(); ++k) {
+            if (!tiles::isDrawnStep((*rest)[k])) continue;
+            std::size_t end = k + 1;
+            while (end < rest->size() && !tiles::isDrawnStep((*rest)[end])) ++end;
+            steps.push_back([this, rest, k, end] {
+                for (std::size_t j = k; j < end; ++j) perform((*rest)[j]);
+            });
+        }
+        m_steps->play(std::move(steps));
+    }
+    keepGame();
+    statisticsChanged();
+}
+
+void Form1::perform(const tiles::Effect& e) {
+    switch (e.kind) {
+    case tiles::Effect::Play: play(e.value); break;
+    case tiles::Effect::Notice:
+        m_p.dialogs->messageBox(QString::fromStdString(e.text), mb::OKOnly | mb::Exclamation, "Mavrin");
+        break;
+    case tiles::Effect::Ask: {
+        const int style = mb::YesNo | mb::Question | (e.noByDefault ? mb::DefaultButton2 : mb::DefaultButton1);
+        const bool yes = m_p.dialogs->messageBox(QString::fromStdString(e.text), style, "Mavrin") == mb::Yes;
+        apply(m_game.answerGiveUp(yes));
+        break;
+    }
+    case tiles::Effect::Deal: deal(e.order); break;
+    case tiles::Effect::Reveal:
+        for (int c = e.value; c < e.last; ++c) showCell(m_game.board(), c);
+        break;
+    case tiles::Effect::Frame:
+        showBoard(e.frame.board);
+        // The score shows the points with the removal's last step.
+        for (int sound : e.frame.sounds) play(sound);
+        break;
+    case tiles::Effect::Proceed: apply(m_game.proceed()); break;
+    case tiles::Effect::Wait: m_timer1_1->start(e.value); break;
+    case tiles::Effect::Cleared:
+        // The game is over whatever the table says: Undo and the start item go back to idle
+        // before the High Score window opens, with the normal pointer, so nothing can act on the
+        // finished board meanwhile.
+        statisticsChanged();
+        showState();
+        emit boardCleared(m_game.clearedBoard());
+        break;
+    }
 }
 
 void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting) {
@@ -120,32 +185,25 @@ void Form1::Form_Load(const tiles::TileOptions& options, const QString& greeting
     m_place.setInnerSizeTw(m_bar->width(), m_bar->bottom());
 
     Giveup();
-    setWindowTitle(QString::fromStdString(m_game.greetingTitle(greeting.toStdString())));
+    m_game.greet(greeting.toStdString());
 
     // Centred on the screen; narrow screens cannot show the larger boards.
     move(tw.centredOnScreen(frameGeometry().size()));
     m_game.limitSizes(m_p.screen->widthTw() / tw.tppX());
-    mirrorOptions();
+    showState();
 }
 
 bool Form1::Giveup() {
     // Refused while a deal or a removal is being drawn: nothing on screen changes either.
-    if (!m_game.giveUp()) return false;
-    showGivenUp();
-    return true;
+    tiles::TileOutcome out = m_game.giveUp();
+    const bool taken = out.taken;
+    apply(std::move(out));
+    return taken;
 }
 
-void Form1::showGivenUp() {
-    statisticsChanged();
-    m_place.setInnerSizeTw(m_bar->width(), m_bar->bottom());
-    showState();
-    setWindowTitle(idleTitle());
-    Form_Paint();
-}
+void Form1::Score() { m_bar->showScore(QString::fromStdString(tiles::scoreText(m_game.shownScore()))); }
 
-void Form1::Score() { m_bar->showScore(QString::fromStdString(tiles::scoreText(m_game.score()))); }
-
-void Form1::Tim_Pic() { m_bar->showTime(QString::fromStdString(tiles::timeText(m_game.seconds()))); }
+void Form1::Tim_Pic() { m_bar->showTime(QString::fromStdString(tiles::timeText(m_game.shownSeconds()))); }
 
 void Form1::Timer1_Timer(int index) {
     if (index == 0) {
@@ -154,7 +212,7 @@ void Form1::Timer1_Timer(int index) {
     }
     m_timer1_1->stop();
     m_game.startWaitOver();
-    mirrorStart();
+    showState();
 }
 
 void Form1::Timer2_Timer() { close(); }
@@ -163,17 +221,18 @@ void Form1::Menu_Click(int index) {
     if (index == static_cast<int>(MenuItem::Volume)) {
         m_p.launcher->openVolumeControl(*m_p.dialogs);
     } else if (index == static_cast<int>(MenuItem::Reset)) {
-        Giveup();
+        apply(m_game.giveUp());
     }
 }
 
 void Form1::FMenu_Click(int index) {
     switch (static_cast<FMenuItem>(index)) {
     case FMenuItem::Start:
-        startCommand(m_game.startItem());
+        apply(m_game.startItem());
         break;
     case FMenuItem::Undo:
-        undo();
+        // Undoing a credit ability enables the borrow item again.
+        apply(m_game.undo());
         break;
     case FMenuItem::HighScore:
         emit highScoresWanted();
@@ -185,63 +244,40 @@ void Form1::FMenu_Click(int index) {
 }
 
 void Form1::OMenu_Click(int index) {
-    optionsCommand(index);
+    apply(optionsCommand(index));
     // The check marks mirror the game's options, also where Qt toggled a mark by itself
     // for a click the game refused.
-    mirrorOptions();
+    m_menus.mirrorOptions(m_game);
 }
 
-void Form1::optionsCommand(int index) {
+tiles::TileOutcome Form1::optionsCommand(int index) {
     switch (static_cast<OMenuItem>(index)) {
     case OMenuItem::Game2:
         // Not while a deal or a removal is being drawn: the game could not be given up.
-        if (!Giveup()) break;
-        hide();
-        emit switchToPuzzle();
+        if (Giveup()) {
+            hide();
+            emit switchToPuzzle();
+        }
         break;
     case OMenuItem::Small:
     case OMenuItem::Medium:
     case OMenuItem::Large:
         // Refused while a target is picked or a removal runs; otherwise a new deal at once.
-        if (m_game.chooseSize(index - static_cast<int>(OMenuItem::Small))) deal();
-        break;
-    case OMenuItem::Borrow:
-        m_game.toggleBorrow();
-        break;
-    case OMenuItem::NameView:
-        m_game.toggleNameView();
-        break;
-    case OMenuItem::Sound:
-        m_game.toggleSound();
-        break;
-    case OMenuItem::Vivid:
-        paletteSwitch();
-        break;
+        return m_game.chooseSize(index - static_cast<int>(OMenuItem::Small));
+    case OMenuItem::Borrow: return m_game.toggleBorrow();
+    case OMenuItem::NameView: return m_game.toggleNameView();
+    case OMenuItem::Sound: return m_game.toggleSound();
+    case OMenuItem::Vivid: return m_game.switchPalette(paletteReader());
     case OMenuItem::Settings:
         emit settingsFileWanted();
         break;
     case OMenuItem::Mode2:
         break;
     }
+    return tiles::TileOutcome::refused();
 }
 
-void Form1::Image3_MouseDown(int, Qt::MouseButton button) { startCommand(m_game.startFace(button == Qt::LeftButton)); }
-
-void Form1::startCommand(tiles::StartCommand command) {
-    switch (command) {
-    case tiles::StartCommand::Deal: deal(); break;
-    case tiles::StartCommand::AskGiveUp: askGiveUp(); break;
-    case tiles::StartCommand::None: break;
-    }
-}
-
-void Form1::askGiveUp() {
-    const auto question = m_game.giveUpQuestion();
-    if (!question) return;
-    const int style = mb::YesNo | mb::Question | (question->noByDefault ? mb::DefaultButton2 : mb::DefaultButton1);
-    const bool yes = m_p.dialogs->messageBox(QString::fromStdString(question->text), style, "Mavrin") == mb::Yes;
-    if (m_game.answerGiveUp(yes)) showGivenUp();
-}
+void Form1::Image3_MouseDown(int, Qt::MouseButton button) { apply(m_game.startFace(button == Qt::LeftButton)); }
 
 void Form1::closeEvent(QCloseEvent* e) {
     // Whatever closes the window, the shut-down runs once and is never cancelled.

@@ -41,8 +41,6 @@ public:
     // Returns the window to idle: zeroed displays, "ｽﾀｰﾄ(&S)", the window shrunk to its bar.
     // False, with nothing changed, while the game cannot be given up.
     bool Giveup();
-    // The game's give-up question, when it asks one; Yes gives the running game up.
-    void askGiveUp();
     void Score();
     void Tim_Pic();
     void Timer1_Timer(int index);
@@ -118,47 +116,33 @@ protected:
 
 private:
     void Form_Paint();
-    QString idleTitle() const;
     void play(int soundSlot);
-    // The menus, faces and clock follow the game object's state.
-    void mirrorOptions();
-    void optionsCommand(int index);
-    // The game's whole state on screen but the board's cells: the choice's frames, the score
-    // and the clock, the menus and the start button (the game is kept on disk as it stands).
+    tiles::TileOutcome optionsCommand(int index);
+    // What every command ends in: nothing when the game refused it; otherwise its effects
+    // played in order (drawn steps each on its own turn of the event loop), the game's state
+    // shown, and the game and its statistics kept on disk as they now stand.
+    void apply(tiles::TileOutcome outcome);
+    void perform(const tiles::Effect& effect);
+    // The game's whole state on screen: title, bar (score, clock, start button and its note),
+    // menus, the window's size without a board, the hourglass while something is drawn, and,
+    // unless a deal or removal is being drawn, the board's cells with the choice's frames.
     void showState();
-    void mirrorPhase();
-    // The start button's faces take presses as the game allows; a wait it asks for is run.
-    void mirrorStart();
-    // The displays, menus and title of a game given up.
-    void showGivenUp();
 
     // The colour-tile game.
-    void deal(const tiles::DealOrder& order = {});
-    // What the start button or its menu item asked the game for.
-    void startCommand(tiles::StartCommand command);
-    // A replay the game ordered, at the size it chose.
-    void replayDeal(const std::optional<tiles::DealOrder>& order);
+    void deal(const tiles::DealOrder& order);
     // Sizes the cells, the window and the background for the game's size and returns the
     // background's rectangle; fillBoard puts the board into the game once the settings are read.
     QRect layOutBoard(const std::function<void()>& fillBoard);
     // The game in progress kept on disk (nothing when no game runs).
     void keepGame();
-    // The last cell of a deal is on screen: the game starts.
-    void dealShown(const QRect& cover);
-    // The fall and close-up of a removal are on screen: the board settles (cleared or stuck).
-    void removalShown();
     // The added menu items and the board's keys, wired to their handlers.
     void connectExtras();
     void showCursor();
     void clearPreview();
     void loadResources();
     tiles::PaletteReader paletteReader();
-    void paletteSwitch();
     void showCell(const tiles::TileBoard& board, int i);
     void showBoard(const tiles::TileBoard& board);
-    void undo();
-    void stuckNotice(int clearRate);
-    void clearedBoard();
     // Frames, pictures and name-view captions of the pending target choice (none without one).
     void showChoice();
 
@@ -174,6 +158,7 @@ private:
     StatisticsFile m_statsFile;
     SavedGameFile m_saved;
     bool m_keeping = false;
+    bool m_hourglass = false;
     // Stores the statistics when the game has changed them; a file found damaged is left as it is.
     void statisticsChanged();
     tiles::BoardCursor m_cursor;

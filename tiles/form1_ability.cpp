@@ -3,34 +3,13 @@
 #include "form1.h"
 
 #include "boardview.h"
-#include "dialogs.h"
 #include "tilesmodel.h"
 
 void Form1::Img1_MouseDown(int index, Qt::MouseButton button) {
-    if (button != Qt::LeftButton) {
-        const tiles::PickOutcome out = m_game.otherButton(index);
-        if (out.result == tiles::PickOutcome::Cancelled) {
-            showChoice();
-        } else if (out.result == tiles::PickOutcome::Refused) {
-            m_p.dialogs->messageBox(QString::fromStdString(tiles::abilityRefusedNotice(out.cost)),
-                                    mb::OKOnly | mb::Exclamation, "Mavrin");
-        } else if (out.result == tiles::PickOutcome::Picked) {
-            // The group outline of the pointer would cover the frames of the choice.
-            clearPreview();
-            play(out.sound);
-            showChoice();
-        }
-        return;
-    }
-    const tiles::ExchangeOutcome out = m_game.exchange(index);
-    if (!out.exchanged) return;
-    showBoard(m_game.board());
-    play(out.sound);
-    showState();
+    apply(button == Qt::LeftButton ? m_game.exchange(index) : m_game.otherButton(index));
 }
 
 void Form1::showChoice() {
-    keepGame();   // a choice opened or closed, an exchange made
     const auto& choice = m_game.targetChoice();
     const tiles::TileBoard& board = m_game.board();
     std::vector<CellView>& views = m_view->cells();

@@ -28,29 +28,19 @@ void Form1::connectExtras() {
         StatsForm::showModal(stats, m_statsFile, *m_p.dialogs, this, m_game.today(), m_game.options().sizeMode);
         m_game.setStatistics(stats);
     });
-    connect(x.preview, &QAction::triggered, this, [this] {
-        m_game.togglePreview();
-        clearPreview();
-        mirrorOptions();
-    });
+    connect(x.preview, &QAction::triggered, this, [this] { apply(m_game.togglePreview()); });
     connect(x.symbols, &QAction::triggered, this, [this] {
-        if (m_game.toggleSymbols()) showBoard(m_game.board());
+        apply(m_game.toggleSymbols());
         // The check mark mirrors the game's option, also where Qt toggled it for a refused click.
-        mirrorOptions();
+        m_menus.mirrorOptions(m_game);
     });
     connect(m_view, &BoardView::keyPressed, this, &Form1::keyPlay);
     connect(m_view, &BoardView::pointerLeft, this, &Form1::clearPreview);
 }
 
-void Form1::redo() {
-    const tiles::RedoOutcome out = m_game.redo();
-    if (!out.redone) return;
-    clearPreview();
-    showBoard(m_game.board());
-    showState();
-}
+void Form1::redo() { apply(m_game.redo()); }
 
-void Form1::replaySame() { replayDeal(m_game.sameDealAgain()); }
+void Form1::replaySame() { apply(m_game.sameDealAgain()); }
 
 void Form1::replayByNumber() {
     if (!m_game.canDeal()) return;
@@ -65,19 +55,10 @@ void Form1::replayByNumber() {
                                            QString::fromStdString(tiles::replayNumberLabel()), problem, note);
     if (!text) return;
     if (const tiles::ReplayEntry entry = m_game.replayEntry(text->toStdString()); entry.deal)
-        replayDeal(m_game.replayOrder(*entry.deal));
+        apply(m_game.replayOrder(*entry.deal));
 }
 
-void Form1::replayDeal(const std::optional<tiles::DealOrder>& order) {
-    if (!order) return;
-    deal(*order);
-    // The size the game chose for the replay, checked at once.
-    mirrorOptions();
-}
-
-void Form1::dealOfTheDay() {
-    if (const auto order = m_game.dayDeal()) deal(*order);
-}
+void Form1::dealOfTheDay() { apply(m_game.dayDeal()); }
 
 void Form1::statisticsChanged() {
     if (m_game.takeStatisticsChanged() && m_statsFile.usable()) m_statsFile.save(m_game.statistics());
@@ -132,9 +113,7 @@ void Form1::keyPlay(int key, Qt::KeyboardModifiers modifiers) {
     showCursor();
     switch (command.kind) {
     case tiles::CursorCommand::None: return;
-    case tiles::CursorCommand::CancelChoice:
-        if (m_game.cancelChoice(command.cell)) showChoice();
-        return;
+    case tiles::CursorCommand::CancelChoice: apply(m_game.cancelChoice(command.cell)); return;
     case tiles::CursorCommand::PressOther: Img1_MouseDown(command.cell, Qt::RightButton); return;
     case tiles::CursorCommand::PressLeft: Img1_MouseDown(command.cell, Qt::LeftButton); return;
     case tiles::CursorCommand::Remove: Img1_DblClick(command.cell); return;

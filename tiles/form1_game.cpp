@@ -46,12 +46,19 @@ tiles::PaletteReader Form1::paletteReader() {
 void Form1::showCell(const tiles::TileBoard& board, int i) {
     CellView& v = m_view->cells()[i];
     const tiles::TileCell& c = board[i];
+    const QColor color(c.color & 0xFF, (c.color >> 8) & 0xFF, (c.color >> 16) & 0xFF);
+    const int k = tiles::pictureIndex(c);
+    const QImage* picture = k >= 0 && k < 14 ? &m_res.imgDef[k] : nullptr;
+    const int symbol = m_game.symbolOf(c);
+    // Only a cell that changes is painted again.
+    if (v.shown == c.occupied && v.pictureShown == c.occupied && v.color == color && v.picture == picture &&
+        v.symbol == symbol)
+        return;
     v.shown = c.occupied;
     v.pictureShown = c.occupied;
-    v.color = QColor(c.color & 0xFF, (c.color >> 8) & 0xFF, (c.color >> 16) & 0xFF);
-    const int k = tiles::pictureIndex(c);
-    v.picture = k >= 0 && k < 14 ? &m_res.imgDef[k] : nullptr;
-    v.symbol = m_game.symbolOf(c);
+    v.color = color;
+    v.picture = picture;
+    v.symbol = symbol;
     m_view->updateCell(i);
 }
 
@@ -61,44 +68,28 @@ void Form1::showBoard(const tiles::TileBoard& board) {
 }
 
 void Form1::deal(const tiles::DealOrder& order) {
-    if (!m_game.canDeal()) return;
-    m_keeping = true;
-    clearPreview();
-    // The hourglass stays up until the last cell is shown.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // The deal's pictures share one decoding budget; beyond it a picture falls back to ours.
     const PictureLoader::Batch pictureBatch(*m_p.pictures);
-
-    // Clear the old painting; the game holds the start button from here.
+    // The game holds the start button from here.
+    if (!m_game.beginDeal()) return;
+    m_keeping = true;
+    m_cursor.hide();
+    // Clear the old painting.
     m_view->clearBackground();
-    Form_Paint();
-    m_game.beginDeal();
-    mirrorPhase();
     m_view->cells().clear();
-    m_view->update();
+    showState();
+    Form_Paint();
 
-    // Each deal has a number, so that the same board can be dealt again.
-    const QRect cover = layOutBoard([this, &order] {
+    // Each deal has a number, so that the same board can be dealt again; its cells are hidden
+    // until the reveal shows them over the cover, one by one.
+    tiles::TileOutcome dealt;
+    layOutBoard([this, &order, &dealt] {
         m_game.loadPalette(paletteReader());
-        m_game.deal(order.number ? *order.number : static_cast<uint32_t>((*m_p.rng)()), order.replay, order.day);
+        dealt = m_game.deal(order.number ? *order.number : static_cast<uint32_t>((*m_p.rng)()), order.replay, order.day);
     });
     showBoard(m_game.board());
-    for (CellView& v : m_view->cells()) v.shown = v.pictureShown = false;   // hidden until the reveal
-    m_view->setCover(cover, true);
-
-    // Reveal the cells one by one over the cover, each drawn before the next. The game runs
-    // with the last cell: a board whole on screen takes a double-click at once.
-    const int cells = m_game.board().size();
-    std::vector<PacedSteps::Step> steps;
-    steps.push_back([this, cells] {
-        for (int i = 0; i < std::min(cells, 2); ++i) showCell(m_game.board(), i);
-    });
-    for (int i = 2; i < cells; ++i) steps.push_back([this, i] { showCell(m_game.board(), i); });
-    steps.back() = [this, cover, last = std::move(steps.back())] {
-        last();
-        dealShown(cover);
-    };
-    m_steps->play(std::move(steps));
+    for (CellView& v : m_view->cells()) v.shown = v.pictureShown = false;
+    apply(std::move(dealt));
 }
 
 QRect Form1::layOutBoard(const std::function<void()>& fillBoard) {
@@ -174,11 +165,8 @@ bool Form1::continueSaved(const std::string& text) {
     m_view->clearBackground();
     m_view->cells().clear();
     layOutBoard([] {});
-    showBoard(m_game.board());
-    showState();
-    const QString tip = QString::fromStdString(m_game.dealTip());
-    for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
     m_cursor.hide();
+    showState();
     return true;
 }
 
@@ -215,27 +203,9 @@ void Form1::offerSavedGame() {
     m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameDiscarded()), mb::OKOnly | mb::Exclamation, "Mavrin");
 }
 
-void Form1::dealShown(const QRect& cover) {
-    m_view->setCover(cover, false);
-
-    // The game runs; the start button's wait, asked for now, is run by mirrorPhase.
-    m_game.startGame();
-    statisticsChanged();
-    showState();
-    const QString tip = QString::fromStdString(m_game.dealTip());
-    for (int i = 0; i < 2; ++i) m_bar->face(i)->setToolTip(tip);
-    m_cursor.hide();
-    QApplication::restoreOverrideCursor();
-}
-
-void Form1::paletteSwitch() {
-    if (m_game.switchPalette(paletteReader())) showBoard(m_game.board());
-}
-
 void Form1::Img1_MouseMove(int index) {
-    const auto title = m_game.pointerTitle(index);
-    if (!title) return;
-    setWindowTitle(QString::fromStdString(*title));
+    if (!m_game.pointAt(index)) return;
+    showState();   // the title names the tile under the pointer
     // The group a double-click would remove, outlined, with its size and points by the pointer.
     const auto preview = m_game.pointerPreview(index);
     if (!preview) {
@@ -247,50 +217,4 @@ void Form1::Img1_MouseMove(int index) {
     QToolTip::showText(m_view->mapToGlobal(r.bottomRight()), QString::fromStdString(preview->note), m_view);
 }
 
-void Form1::Img1_DblClick(int index) {
-    tiles::RemovalStart start = m_game.beginRemoval(index);
-    if (!start.removed) return;
-    clearPreview();
-    // The hourglass stays up for the whole move, up to the stuck notice.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // Each frame is drawn and heard before the next; the board settles with the last.
-    auto frames = std::make_shared<std::vector<tiles::RemovalFrame>>(std::move(start.frames));
-    std::vector<PacedSteps::Step> steps;
-    for (std::size_t k = 0; k < frames->size(); ++k)
-        steps.push_back([this, frames, k] {
-            const tiles::RemovalFrame& frame = (*frames)[k];
-            showBoard(frame.board);
-            for (int sound : frame.sounds) play(sound);
-            if (k + 1 == frames->size()) removalShown();
-        });
-    m_steps->play(std::move(steps));
-}
-
-void Form1::removalShown() {
-    showBoard(m_game.board());
-    Score();
-    const tiles::RemovalEnd end = m_game.settleRemoval();
-    if (end.cleared) {
-        // The ranking and the High Score window show the normal pointer.
-        QApplication::restoreOverrideCursor();
-        clearedBoard();
-    } else {
-        if (end.stuck) stuckNotice(end.clearRate);
-        QApplication::restoreOverrideCursor();
-    }
-    m_game.endRemoval();
-    mirrorPhase();
-}
-
-void Form1::stuckNotice(int clearRate) {
-    statisticsChanged();
-    play(tiles::SoundStuck);
-    m_p.dialogs->messageBox(QString::fromStdString(tiles::stuckNotice(clearRate)), mb::OKOnly | mb::Exclamation, "Mavrin");
-}
-
-void Form1::undo() {
-    const tiles::UndoOutcome out = m_game.undo();
-    if (!out.undone) return;
-    showBoard(m_game.board());
-    showState();   // undoing a credit ability enables the borrow item again
-}
+void Form1::Img1_DblClick(int index) { apply(m_game.beginRemoval(index)); }

@@ -54,8 +54,10 @@ void TileGame::setPieceNames(std::vector<std::string> names)
 
 void TileGame::loadPalette(const PaletteReader& read) { C_Select(m_palette, m_options.vivid, read); }
 
-void TileGame::beginDeal()
+TileOutcome TileGame::beginDeal()
 {
+    if (!canDeal())
+        return TileOutcome::refused();
     // A game still running is left for the new deal: it ends here.
     if (m_running && m_stats.playingSize() >= 0) {
         m_stats.gameLeft(m_score, m_seconds, today());
@@ -64,14 +66,14 @@ void TileGame::beginDeal()
     endTargetChoice();
     m_dealing = true;
     m_startLive = false;
-    m_startWait.reset();
     m_clockRunning = false;
     // The old game's moves cannot be taken back onto the new board.
     m_history.reset();
     m_redo.clear();
+    return TileOutcome::done();
 }
 
-void TileGame::deal(uint32_t dealNumber, bool replay, std::optional<CivilDate> day)
+TileOutcome TileGame::deal(uint32_t dealNumber, bool replay, std::optional<CivilDate> day)
 {
     std::mt19937 random(dealNumber);
     tiles::deal(m_board, m_options.sizeMode, m_palette, random);
@@ -80,6 +82,20 @@ void TileGame::deal(uint32_t dealNumber, bool replay, std::optional<CivilDate> d
     m_replayed = replay;
     m_day = day;
     m_boardShown = true;
+    m_dealing = true;
+    // Each cell is drawn before the next; the first two come together.
+    const int cells = m_board.size();
+    std::vector<Effect> steps;
+    steps.reserve(static_cast<std::size_t>(cells) + 1);
+    for (int first = 0; first < cells;) {
+        const int last = first == 0 ? std::min(cells, 2) : first + 1;
+        Effect e{Effect::Reveal, first};
+        e.last = last;
+        steps.push_back(std::move(e));
+        first = last;
+    }
+    steps.push_back(Effect::proceed());
+    return TileOutcome::done(std::move(steps));
 }
 
 ReplayEntry TileGame::replayEntry(std::string_view text) const
@@ -122,38 +138,50 @@ void TileGame::startGame()
     m_stuckPending = false;
     m_running = true;
     m_dealing = false;
-    m_startWait = startDeadMs;
+    m_result.reset();
     m_stats.gameStarted(m_options.sizeMode, DealPlayed{m_dealNumber, m_replayed, m_day});
     m_statsChanged = true;
 }
 
-RemovalStart TileGame::beginRemoval(int cell)
+TileOutcome TileGame::beginRemoval(int cell)
 {
-    RemovalStart out;
     if (!ready() || !m_board.contains(cell))
-        return out;
-    out.accepted = true;
-    m_playState = Removing;
+        return TileOutcome::refused();
     Snapshot snapshot = takeSnapshot(m_board, m_palette, m_score);
     snapshot.borrowEnabled = m_borrowEnabled;
-    out.steps = removeGroup(m_board, cell, m_score);
-    if (!out.steps.removed) {
-        m_playState = Ready;
-        return out;
-    }
-    out.removed = true;
-    out.frames = removalFrames(out.steps);
+    const RemovalResult steps = removeGroup(m_board, cell, m_score);
+    if (!steps.removed)
+        return TileOutcome::refused();
+    m_playState = Removing;
     m_pendingSnapshot = std::move(snapshot);
-    return out;
+    std::vector<Effect> effects;
+    for (RemovalFrame& frame : removalFrames(steps)) {
+        Effect e{Effect::Frame};
+        e.frame = std::move(frame);
+        effects.push_back(std::move(e));
+    }
+    effects.push_back(Effect::proceed());
+    return TileOutcome::done(std::move(effects));
 }
 
-RemovalEnd TileGame::settleRemoval()
+TileOutcome TileGame::proceed()
 {
-    RemovalEnd out;
-    if (m_playState != Removing || !m_pendingSnapshot)
-        return out;
+    if (m_dealing && m_boardShown) {
+        startGame();
+        Effect wait{Effect::Wait, startDeadMs};
+        return TileOutcome::done({wait});
+    }
+    if (m_playState != Removing)
+        return TileOutcome::refused();
+    if (m_pendingSnapshot)
+        return settleRemoval();
+    endRemoval();
+    return TileOutcome::done();
+}
+
+TileOutcome TileGame::settleRemoval()
+{
     if (m_board.allColumnsEmpty()) {
-        out.cleared = true;
         m_stats.boardCleared(m_options.sizeMode, m_score, m_seconds, today());
         m_statsChanged = true;
         m_pendingSnapshot.reset();
@@ -163,19 +191,24 @@ RemovalEnd TileGame::settleRemoval()
         m_running = false;
         m_history.reset();
         m_playState = Ready;
-        return out;
+        m_title = idleTitle();
+        return TileOutcome::done({Effect::play(SoundCleared), Effect{Effect::Cleared}});
     }
-    out.stuck = isStuck(m_board, m_palette);
-    if (out.stuck) {
-        out.clearRate = clearRate(m_board);
-        m_stats.boardStuck(m_options.sizeMode, out.clearRate);
+    // A stuck board says so before PlayState is back to 0: the clock counts behind the notice.
+    std::vector<Effect> effects;
+    m_stuckPending = isStuck(m_board, m_palette);
+    if (m_stuckPending) {
+        const int rate = clearRate(m_board);
+        m_stats.boardStuck(m_options.sizeMode, rate);
         m_statsChanged = true;
+        effects.push_back(Effect::play(SoundStuck));
+        effects.push_back(Effect::notice(stuckNotice(rate)));
     }
-    m_stuckPending = out.stuck;
     m_history.push(std::move(*m_pendingSnapshot));
     m_redo.clear();
     m_pendingSnapshot.reset();
-    return out;
+    effects.push_back(Effect::proceed());
+    return TileOutcome::done(std::move(effects));
 }
 
 void TileGame::endRemoval()
@@ -193,38 +226,35 @@ void TileGame::endRemoval()
 
 void TileGame::resultEntered()
 {
+    m_result = clearedBoard();
     m_score = 0;
     m_seconds = 0;
 }
 
-UndoOutcome TileGame::undo()
+TileOutcome TileGame::undo()
 {
-    UndoOutcome out;
     if (!ready() || !m_running)
-        return out;
+        return TileOutcome::refused();
     std::optional<Snapshot> snapshot = m_history.pop();
     if (!snapshot)
-        return out;
+        return TileOutcome::refused();
     Snapshot now = takeSnapshot(m_board, m_palette, m_score);
     now.borrowEnabled = m_borrowEnabled;
     m_redo.push_back(std::move(now));
     restore(m_board, *snapshot, m_palette);
     m_score = snapshot->score;
     m_borrowEnabled = snapshot->borrowEnabled;
-    out.undone = true;
     if (m_clockStoppedByStuck && m_running) {
         m_clockStoppedByStuck = false;
         m_clockRunning = true;
-        out.clockRestarted = true;
     }
-    return out;
+    return TileOutcome::done();
 }
 
-RedoOutcome TileGame::redo()
+TileOutcome TileGame::redo()
 {
-    RedoOutcome out;
     if (!ready() || !m_running || m_redo.empty())
-        return out;
+        return TileOutcome::refused();
     Snapshot now = takeSnapshot(m_board, m_palette, m_score);
     now.borrowEnabled = m_borrowEnabled;
     m_history.push(std::move(now));
@@ -233,13 +263,11 @@ RedoOutcome TileGame::redo()
     restore(m_board, again, m_palette);
     m_score = again.score;
     m_borrowEnabled = again.borrowEnabled;
-    out.redone = true;
     if (m_clockRunning && isStuck(m_board, m_palette)) {
         m_clockRunning = false;
         m_clockStoppedByStuck = true;
-        out.clockStopped = true;
     }
-    return out;
+    return TileOutcome::done();
 }
 
 std::optional<GroupPreview> TileGame::previewAt(int cell) const
@@ -346,10 +374,10 @@ TileGame::HintView TileGame::hintView() const
     return view;
 }
 
-bool TileGame::giveUp()
+TileOutcome TileGame::giveUp()
 {
     if (busy())
-        return false;
+        return TileOutcome::refused();
     if (m_running) {
         m_stats.gaveUp(m_options.sizeMode, m_score, m_seconds, today());
         m_statsChanged = true;
@@ -362,10 +390,12 @@ bool TileGame::giveUp()
     m_borrowEnabled = true;
     m_running = false;
     m_boardShown = false;
-    return true;
+    m_result.reset();
+    m_title = idleTitle();
+    return TileOutcome::done();
 }
 
-bool TileGame::chooseSize(int sizeMode)
+bool TileGame::selectSize(int sizeMode)
 {
     if (!ready() || !sizeEnabled(sizeMode))
         return false;
@@ -373,26 +403,53 @@ bool TileGame::chooseSize(int sizeMode)
     return true;
 }
 
-void TileGame::toggleBorrow()
+TileOutcome TileGame::chooseSize(int sizeMode)
 {
-    if (ready())
-        m_options.borrow = !m_options.borrow;
+    if (!selectSize(sizeMode))
+        return TileOutcome::refused();
+    return TileOutcome::done({Effect{Effect::Deal}});
 }
 
-bool TileGame::switchPalette(const PaletteReader& read)
+TileOutcome TileGame::toggleBorrow()
+{
+    if (!ready())
+        return TileOutcome::refused();
+    m_options.borrow = !m_options.borrow;
+    return TileOutcome::done();
+}
+
+TileOutcome TileGame::toggleNameView()
+{
+    m_options.nameView = !m_options.nameView;
+    return TileOutcome::done();
+}
+
+TileOutcome TileGame::toggleSound()
+{
+    m_options.sound = !m_options.sound;
+    return TileOutcome::done();
+}
+
+TileOutcome TileGame::togglePreview()
+{
+    m_options.preview = !m_options.preview;
+    return TileOutcome::done();
+}
+
+TileOutcome TileGame::switchPalette(const PaletteReader& read)
 {
     if (busy())
-        return false;
+        return TileOutcome::refused();
     tiles::switchPalette(m_board, m_palette, m_options.vivid, read);
-    return true;
+    return TileOutcome::done();
 }
 
-bool TileGame::toggleSymbols()
+TileOutcome TileGame::toggleSymbols()
 {
     if (busy())
-        return false;
+        return TileOutcome::refused();
     m_options.symbols = !m_options.symbols;
-    return true;
+    return TileOutcome::done();
 }
 
 bool TileGame::tick()
@@ -408,56 +465,43 @@ bool TargetChoice::isTarget(int cell) const
     return std::find(targets.begin(), targets.end(), cell) != targets.end();
 }
 
-PickOutcome TileGame::pick(int cell)
+TileOutcome TileGame::pick(int cell)
 {
-    PickOutcome out;
-    if (!ready() || !m_running || !m_board.contains(cell) || !m_board[cell].occupied)
-        return out;
+    // A spent piece is passed over in silence.
+    if (!ready() || !m_running || !m_board.contains(cell) || !m_board[cell].occupied || m_board[cell].abilityUsed != 0)
+        return TileOutcome::refused();
     const TileCell& piece = m_board[cell];
-    if (piece.abilityUsed != 0) {
-        out.result = PickOutcome::AlreadyUsed;
-        return out;
-    }
-    if (abilityRefused(piece.pieceType, m_score, mayBorrow())) {
-        out.result = PickOutcome::Refused;
-        out.cost = abilityCost(piece.pieceType);
-        return out;
-    }
+    if (abilityRefused(piece.pieceType, m_score, mayBorrow()))
+        return TileOutcome::done({Effect::notice(abilityRefusedNotice(abilityCost(piece.pieceType)))});
     m_choice = TargetChoice{cell, abilityTargets(m_board, cell)};
     m_playState = ChoosingTarget;
-    out.result = PickOutcome::Picked;
-    out.sound = pickedSound(piece.pieceType);
-    return out;
+    return TileOutcome::done({Effect::play(pickedSound(piece.pieceType))});
 }
 
-ExchangeOutcome TileGame::exchange(int cell)
+TileOutcome TileGame::exchange(int cell)
 {
-    ExchangeOutcome out;
     if (m_playState != ChoosingTarget || !m_choice || cell == m_choice->actingCell || !m_choice->isTarget(cell) ||
         !m_board[cell].occupied)
-        return out;
+        return TileOutcome::refused();
     Snapshot snapshot = takeSnapshot(m_board, m_palette, m_score);
     snapshot.borrowEnabled = m_borrowEnabled;
     useAbility(m_board, m_choice->actingCell, cell, m_score);
     // Below zero on credit: no further ability on credit until the next deal or cleared game.
-    if (m_options.borrow && m_score < 0 && m_borrowEnabled) {
+    if (m_options.borrow && m_score < 0 && m_borrowEnabled)
         m_borrowEnabled = false;
-        out.borrowDisabled = true;
-    }
     m_history.push(std::move(snapshot));
     m_redo.clear();
-    out.exchanged = true;
-    out.sound = usedSound(m_board[cell].pieceType);
+    const int sound = usedSound(m_board[cell].pieceType);
     endTargetChoice();
-    return out;
+    return TileOutcome::done({Effect::play(sound)});
 }
 
-bool TileGame::cancelChoice(int cell)
+TileOutcome TileGame::cancelChoice(int cell)
 {
     if (m_playState != ChoosingTarget || !m_choice || !pictureShown(cell))
-        return false;
+        return TileOutcome::refused();
     endTargetChoice();
-    return true;
+    return TileOutcome::done();
 }
 
 bool TileGame::pictureShown(int cell) const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "colorpalette.h"
+#include "tileeffect.h"
 #include "dealnumber.h"
 #include "hint.h"
 #include "removal.h"
@@ -35,36 +36,6 @@ struct TargetChoice {
     bool isTarget(int cell) const;
 };
 
-// A piece picked with a button other than the left.
-struct PickOutcome {
-    enum Result { Ignored, AlreadyUsed, Refused, Picked, Cancelled };
-    Result result = Ignored;
-    int cost = 0;   // the cost the notice names when refused
-    int sound = -1; // the slot to play when picked
-};
-
-// A left click while a target is chosen.
-struct ExchangeOutcome {
-    bool exchanged = false;
-    int sound = -1;            // the slot of the type on the target square
-    bool borrowDisabled = false; // the ability was paid on credit below zero
-};
-
-// What a double-click started: the steps to draw while PlayState is 2.
-struct RemovalStart {
-    bool accepted = false; // false: not ready, no board, or no such cell; nothing changed
-    bool removed = false;  // false: a lone tile; PlayState is back to 0
-    RemovalResult steps;   // the fall and close-up, and the sounds in order
-    std::vector<RemovalFrame> frames; // what to draw and play, step by step
-};
-
-// How a removal ended once the board settled.
-struct RemovalEnd {
-    bool cleared = false;
-    bool stuck = false;   // some colour has one tile left: notice, then the clock stops
-    int clearRate = 0;    // for the stuck notice
-};
-
 // A cleared board as the game leaves it: its result, and whether it may enter the tables (a
 // board dealt again by its number is played in full but never ranked).
 struct ClearedBoard {
@@ -72,16 +43,6 @@ struct ClearedBoard {
     int32_t score = 0;
     int seconds = 0;
     bool ranked = true;
-};
-
-struct UndoOutcome {
-    bool undone = false;
-    bool clockRestarted = false;
-};
-
-struct RedoOutcome {
-    bool redone = false;
-    bool clockStopped = false;   // the move taken again leaves the board stuck once more
 };
 
 // What a double-click on a cell would do now: the group and the points it would earn,
@@ -98,26 +59,6 @@ struct ReplayEntry {
     std::optional<DealNumber> deal;
     std::string problem;
     std::string note;
-};
-
-// A yes-or-no question the game puts to the player before it acts; the window shows it and
-// reports the answer.
-struct Question {
-    std::string text;
-    bool noByDefault = false;   // the second button, No, is taken when the player just confirms
-};
-
-// What a press on the start button or a click on the game menu's start item asks for.
-enum class StartCommand { None, Deal, AskGiveUp };
-
-// What a deal command deals: the number (none: one drawn from the window's random source),
-// whether the board is dealt again (played in full, never ranked), and the day of a day's deal.
-struct DealOrder {
-    std::optional<uint32_t> number;
-    bool replay = false;
-    std::optional<CivilDate> day;
-
-    bool operator==(const DealOrder&) const = default;
 };
 
 // The settings value "<i+1>C" of the palette set being read; may let window events run.
@@ -167,37 +108,38 @@ public:
 
     // The start button: a left press deals (a running game is left unasked), another button
     // asks whether to give the running game up. The game menu's start item deals while no game
-    // runs and asks otherwise. None while the command cannot be carried out now.
-    StartCommand startFace(bool leftButton) const;
-    StartCommand startItem() const;
-    // The question put before the running game is given up; nothing unless it can be now.
-    std::optional<Question> giveUpQuestion() const;
-    // The player's answer to it: Yes gives the game up. True when the game was given up.
-    bool answerGiveUp(bool yes);
+    // runs and asks otherwise. Refused while the command cannot be carried out now.
+    TileOutcome startFace(bool leftButton) const;
+    TileOutcome startItem() const;
+    // The player's answer to the give-up question: Yes gives the game up.
+    TileOutcome answerGiveUp(bool yes);
+    // The give-up question, asked only while the running game can be given up.
+    TileOutcome askGiveUp() const;
 
     // The start button takes no press from the beginning of a deal until startDeadMs after its
     // board is whole: the clicks that started the deal must not deal again or give it up. Only
     // the button's faces are held, never the game menu's start item.
     static constexpr int startDeadMs = 3000;
     bool startLive() const { return m_startLive; }
-    // The wait the window is to run once and then report with startWaitOver: asked when a dealt
-    // board is whole, and handed out once.
-    std::optional<int> takeStartWait() { return std::exchange(m_startWait, std::nullopt); }
-    // The wait asked for has passed: the button takes presses again, unless another deal has
+    // The wait the window runs once a dealt board is whole (a Wait effect) has passed: the button takes presses again, unless another deal has
     // begun meanwhile (whose own wait follows once its board is whole).
     void startWaitOver();
     // Loads the palette of the colour option (the built-in one when the set is incomplete).
     void loadPalette(const PaletteReader& read);
     // A deal begins: a pending target choice ends, the clock stops, the old moves are gone.
-    void beginDeal();
+    // Refused unless a deal may start now.
+    TileOutcome beginDeal();
     // Deals a board of the chosen size with the loaded palette from its number: the same
     // number, size and palette give the same board. A replayed deal is played in full but
-    // not ranked. PlayState stays 0.
+    // not ranked. PlayState stays 0. The cells are revealed one by one (the first two
+    // together), each on its own drawn step; the game starts once the last is on screen.
     // The deal of a day is a replay dealt with its date, so that its game counts for that
     // day's bests whenever it ends.
-    void deal(uint32_t dealNumber, bool replay = false, std::optional<CivilDate> day = std::nullopt);
+    TileOutcome deal(uint32_t dealNumber, bool replay = false, std::optional<CivilDate> day = std::nullopt);
     // A deal whose number is drawn from the random source.
-    void deal(std::mt19937& random) { deal(static_cast<uint32_t>(random())); }
+    TileOutcome deal(std::mt19937& random) { return deal(static_cast<uint32_t>(random())); }
+    // A deal is being shown: from beginDeal until its last cell is on screen.
+    bool dealing() const { return m_dealing; }
     // The number of the board dealt last and its size.
     DealNumber dealNumber() const { return {m_dealNumber, m_dealSize}; }
     // A number typed to deal its board again. One that names its size deals at that size; one
@@ -207,13 +149,13 @@ public:
     // deals the number as a replay.
     ReplayEntry replayEntry(std::string_view text) const;
     bool replayed() const { return m_replayed; }
-    // The deal orders of the replay commands. The board shown is dealt again at its size, a
-    // number at the size it names: that size is chosen as the size menu chooses it. The day's
-    // deal is today's board of the selected size, dated. Nothing while no deal may start, with
-    // no board shown, or at a size this screen cannot show.
-    std::optional<DealOrder> sameDealAgain();
-    std::optional<DealOrder> replayOrder(const DealNumber& number);
-    std::optional<DealOrder> dayDeal() const;
+    // The replay commands, each answered with its deal. The board shown is dealt again at its
+    // size, a number at the size it names: that size is chosen as the size menu chooses it. The
+    // day's deal is today's board of the selected size, dated. Refused while no deal may start,
+    // with no board shown, or at a size this screen cannot show.
+    TileOutcome sameDealAgain();
+    TileOutcome replayOrder(const DealNumber& number);
+    TileOutcome dayDeal() const;
     // The start button's note on the board dealt last: its number, its size, and a replay or
     // the day's deal marked.
     std::string dealTip() const;
@@ -223,31 +165,35 @@ public:
     // is continued; 1 January 2000 until a calendar is set.
     void setCalendar(std::function<CivilDate()> today) { m_today = std::move(today); }
     CivilDate today() const { return m_today ? m_today() : CivilDate{}; }
-    // The dealt board is on screen: score and clock at 0 and running, borrow enabled, an
-    // empty history.
-    void startGame();
-
     // Double-click: PlayState 0 -> 2, the undo snapshot taken, the group removed from the
-    // model. The window draws the steps, then calls settleRemoval and endRemoval.
-    RemovalStart beginRemoval(int cell);
-    // A cleared board ends the game (the snapshot is dropped; use resultEntered when the
-    // result went into a table); otherwise the stuck test runs and the snapshot is pushed.
-    RemovalEnd settleRemoval();
-    // PlayState back to 0; a stuck board stops the clock now, after its notice.
-    void endRemoval();
+    // model; the fall and each close-up step are drawn steps. Refused for a lone tile, an
+    // empty cell or unless the game is ready.
+    TileOutcome beginRemoval(int cell);
+    // The drawn steps asked for are on screen. After a deal: the game starts (score and clock
+    // at 0 and running, borrow enabled, an empty history) and the start button's wait follows.
+    // After a removal's steps: a cleared board ends the game (the snapshot is dropped; use
+    // resultEntered when the result went into a table); otherwise the stuck test runs, the
+    // snapshot is pushed, and a stuck board's sound and notice come; the next proceed sets
+    // PlayState back to 0, and a stuck board stops the clock then, after its notice. Refused
+    // when nothing is being drawn.
+    TileOutcome proceed();
     // The result of the board just cleared (score and seconds as they stand until a table
     // takes them).
     ClearedBoard clearedBoard() const { return {m_options.sizeMode, m_score, m_seconds, !m_replayed}; }
     // The cleared game's result entered a table: score and seconds start again from 0 (the
     // displays keep the result).
     void resultEntered();
+    // What the score and time displays show: the game's figures, or the result a table took,
+    // until the next game starts or is given up.
+    int32_t shownScore() const { return m_result ? m_result->score : m_score; }
+    int shownSeconds() const { return m_result ? m_result->seconds : m_seconds; }
 
     // Undo: nothing with an empty history, refused unless a game runs and PlayState is 0.
     // Restarts the clock a stuck board had stopped.
-    UndoOutcome undo();
+    TileOutcome undo();
     // Takes again what undo took back, until the next new move; stops the clock when the
     // board is stuck again.
-    RedoOutcome redo();
+    TileOutcome redo();
     bool redoEnabled() const { return m_running && !m_redo.empty(); }
 
     // The group a double-click on the cell would remove and its points; nothing for a lone
@@ -256,10 +202,16 @@ public:
     // The preview under the pointer: previewAt while the preview option is on, else nothing.
     std::optional<GroupPreview> pointerPreview(int cell) const;
     // The window's title: idle with the selected size, greeted at start-up, or naming the
-    // piece and colour of the tile under the pointer (nothing off the board).
+    // piece and colour of the tile under the pointer (nothing off the board). The title shown
+    // is the greeting until the first deal or give-up, the idle one after a give-up or a
+    // cleared board, and the pointer's once it moves over the board.
     std::string idleTitle() const;
     std::string greetingTitle(const std::string& greeting) const;
     std::optional<std::string> pointerTitle(int cell) const;
+    const std::string& title() const { return m_title; }
+    void greet(const std::string& greeting) { m_title = greetingTitle(greeting); }
+    // The pointer is over a cell: refused off the board.
+    TileOutcome pointAt(int cell);
     // The symbol drawn on a tile: its colour's, while the symbols option is on; -1 otherwise.
     int symbolOf(const TileCell& tile) const;
     // The keyboard cursor's next cell one step in a direction (dRow, dCol in -1..1): on the
@@ -270,21 +222,22 @@ public:
     // Back to idle: a pending target choice ends, the clock stops at 0, the score is 0, the
     // borrow item is enabled again. The board stays in the model, out of sight. Refused (false)
     // while a deal or a removal is being drawn.
-    bool giveUp();
+    TileOutcome giveUp();
 
-    // A board size: refused (false) unless PlayState is 0 and the screen allows the size.
-    bool chooseSize(int sizeMode);
+    // A board size: refused unless PlayState is 0 and the screen allows the size; a new board
+    // is dealt at once.
+    TileOutcome chooseSize(int sizeMode);
     // The borrow option flips only while PlayState is 0.
-    void toggleBorrow();
-    void toggleNameView() { m_options.nameView = !m_options.nameView; }
-    void toggleSound() { m_options.sound = !m_options.sound; }
-    void togglePreview() { m_options.preview = !m_options.preview; }
+    TileOutcome toggleBorrow();
+    TileOutcome toggleNameView();
+    TileOutcome toggleSound();
+    TileOutcome togglePreview();
     // Refused (false) while a deal or a removal is being drawn: the board on screen is then
     // the drawing's, not the game's.
-    bool toggleSymbols();
+    TileOutcome toggleSymbols();
     // The colour option flips; the other set is loaded and the board recoloured. Refused (false)
     // while a deal or a removal is being drawn.
-    bool switchPalette(const PaletteReader& read);
+    TileOutcome switchPalette(const PaletteReader& read);
 
     // One clock second; false when the clock is stopped.
     bool tick();
@@ -312,17 +265,18 @@ public:
     // A button other than the left on a tile while PlayState is 0: a spent piece is passed
     // over silently; a piece whose cost is above the score is refused unless the borrow item
     // is enabled and ticked; otherwise the targets are chosen and PlayState becomes -1.
-    PickOutcome pick(int cell);
+    // Refused for a spent piece or unless ready; a refused price is a notice.
+    TileOutcome pick(int cell);
     // A button other than the left on a tile: while a target is chosen it cancels the choice
     // (Cancelled, or Ignored where cancelChoice refuses); otherwise a pick.
-    PickOutcome otherButton(int cell);
+    TileOutcome otherButton(int cell);
     // A left click while PlayState is -1: only an occupied target other than the acting
     // piece makes the exchange (undo snapshot, cost, colours swapped, the ability spent);
     // anything else leaves the choice open.
-    ExchangeOutcome exchange(int cell);
+    TileOutcome exchange(int cell);
     // A button other than the left while PlayState is -1 ends the choice without cost. In
     // name view only the targets and the picked piece show pictures that take the click.
-    bool cancelChoice(int cell);
+    TileOutcome cancelChoice(int cell);
     // Whether a tile shows a picture that takes clicks: in name view during a choice only
     // the targets and the acting piece do.
     bool pictureShown(int cell) const;
@@ -363,6 +317,11 @@ public:
     UndoHistory& historyForTest() { return m_history; }
 
 private:
+    void startGame();
+    bool selectSize(int sizeMode);
+    TileOutcome settleRemoval();
+    void endRemoval();
+
     TileBoard m_board;
     ColorPalette m_palette;
     UndoHistory m_history;
@@ -391,7 +350,8 @@ private:
     bool m_statsChanged = false;
     bool m_dealing = false;
     bool m_startLive = true;
-    std::optional<int> m_startWait;
+    std::string m_title;
+    std::optional<ClearedBoard> m_result;
 };
 
 } // namespace tiles

@@ -7,32 +7,41 @@
 
 namespace tiles {
 
-StartCommand TileGame::startFace(bool leftButton) const
+namespace {
+
+TileOutcome dealNow() { return TileOutcome::done({Effect{Effect::Deal}}); }
+
+} // namespace
+
+TileOutcome TileGame::startFace(bool leftButton) const
 {
     if (leftButton)
-        return canDeal() ? StartCommand::Deal : StartCommand::None;
-    return canGiveUp() ? StartCommand::AskGiveUp : StartCommand::None;
+        return canDeal() ? dealNow() : TileOutcome::refused();
+    return askGiveUp();
 }
 
-StartCommand TileGame::startItem() const
+TileOutcome TileGame::startItem() const
 {
     // The item's caption says what it does: "ｽﾀｰﾄ" while no game runs, "GiveUp" during one.
     if (!m_running)
-        return canDeal() ? StartCommand::Deal : StartCommand::None;
-    return canGiveUp() ? StartCommand::AskGiveUp : StartCommand::None;
+        return canDeal() ? dealNow() : TileOutcome::refused();
+    return askGiveUp();
 }
 
-std::optional<Question> TileGame::giveUpQuestion() const
+TileOutcome TileGame::askGiveUp() const
 {
     if (!canGiveUp())
-        return std::nullopt;
+        return TileOutcome::refused();
     // A hurried Enter keeps the game.
-    return Question{giveUpQuestionText(), true};
+    Effect ask{Effect::Ask};
+    ask.text = giveUpQuestionText();
+    ask.noByDefault = true;
+    return TileOutcome::done({ask});
 }
 
-bool TileGame::answerGiveUp(bool yes)
+TileOutcome TileGame::answerGiveUp(bool yes)
 {
-    return yes && giveUp();
+    return yes ? giveUp() : TileOutcome::refused();
 }
 
 void TileGame::startWaitOver()
@@ -41,26 +50,37 @@ void TileGame::startWaitOver()
         m_startLive = true;
 }
 
-std::optional<DealOrder> TileGame::sameDealAgain()
+namespace {
+
+TileOutcome dealOf(const DealOrder& order)
+{
+    Effect deal{Effect::Deal};
+    deal.order = order;
+    return TileOutcome::done({deal});
+}
+
+} // namespace
+
+TileOutcome TileGame::sameDealAgain()
 {
     if (!m_boardShown)
-        return std::nullopt;
+        return TileOutcome::refused();
     return replayOrder(dealNumber());
 }
 
-std::optional<DealOrder> TileGame::replayOrder(const DealNumber& number)
+TileOutcome TileGame::replayOrder(const DealNumber& number)
 {
-    if (!canDeal() || !chooseSize(number.sizeMode))
-        return std::nullopt;
-    return DealOrder{number.number, true, std::nullopt};
+    if (!canDeal() || !selectSize(number.sizeMode))
+        return TileOutcome::refused();
+    return dealOf(DealOrder{number.number, true, std::nullopt});
 }
 
-std::optional<DealOrder> TileGame::dayDeal() const
+TileOutcome TileGame::dayDeal() const
 {
     if (!canDeal())
-        return std::nullopt;
+        return TileOutcome::refused();
     const CivilDate day = today();
-    return DealOrder{dailyDealNumber(day, m_options.sizeMode), true, day};
+    return dealOf(DealOrder{dailyDealNumber(day, m_options.sizeMode), true, day});
 }
 
 std::string TileGame::dealTip() const
@@ -97,14 +117,18 @@ int TileGame::symbolOf(const TileCell& tile) const
     return tile.occupied && m_options.symbols ? m_palette.col(tile.color) : -1;
 }
 
-PickOutcome TileGame::otherButton(int cell)
+TileOutcome TileGame::otherButton(int cell)
 {
-    if (m_playState != ChoosingTarget)
-        return pick(cell);
-    PickOutcome out;
-    if (cancelChoice(cell))
-        out.result = PickOutcome::Cancelled;
-    return out;
+    return m_playState == ChoosingTarget ? cancelChoice(cell) : pick(cell);
+}
+
+TileOutcome TileGame::pointAt(int cell)
+{
+    auto title = pointerTitle(cell);
+    if (!title)
+        return TileOutcome::refused();
+    m_title = std::move(*title);
+    return TileOutcome::done();
 }
 
 std::optional<std::string> TileGame::keptText() const

@@ -254,6 +254,7 @@ bool TileGame::restoreSaved(std::string_view text)
     m_dealing = false;
     m_running = true;
     m_boardShown = true;
+    m_result.reset();
     // The saved text names no day: a replay of the deal of today or yesterday at its size is
     // taken as that day's deal again (an unrelated deal has that number by chance only).
     m_day.reset();

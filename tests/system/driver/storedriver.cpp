@@ -51,7 +51,7 @@ std::string playedGame(bool lastMove) {
     game.loadPalette([](int) { return std::string(); });
     game.beginDeal();
     game.deal(20261214u);
-    game.startGame();
+    game.proceed();
     std::vector<int> moves;
     for (bool moved = true; moved;) {
         moved = false;
@@ -60,8 +60,8 @@ std::string playedGame(bool lastMove) {
             if (!b[i].occupied || tiles::findGroup(b, i).size() < 2) continue;
             moves.push_back(i);
             game.beginRemoval(i);
-            game.settleRemoval();
-            game.endRemoval();
+            game.proceed();
+            game.proceed();
             moved = true;
         }
     }

@@ -72,16 +72,16 @@ TileGame startedGame(int size, uint32_t number, bool replay)
     game.loadPalette([](int) { return std::string(); });
     game.beginDeal();
     game.deal(number, replay);
-    game.startGame();
+    game.proceed();
     return game;
 }
 
 bool removeAndSettle(TileGame& game, int cell)
 {
-    if (!game.beginRemoval(cell).removed)
+    if (!game.beginRemoval(cell).taken)
         return false;
-    game.settleRemoval();
-    game.endRemoval();
+    game.proceed();
+    game.proceed();
     return true;
 }
 
@@ -91,6 +91,29 @@ int middleRook(TileBoard& board)
     board[rook].pieceType = 4;
     board[rook].abilityUsed = 0;
     return rook;
+}
+
+std::vector<int> soundsOf(const TileOutcome& out)
+{
+    std::vector<int> slots;
+    for (const Effect& e : out.all(Effect::Play))
+        slots.push_back(e.value);
+    return slots;
+}
+
+std::string noticeOf(const TileOutcome& out)
+{
+    const std::vector<Effect> notices = out.all(Effect::Notice);
+    return notices.empty() ? std::string() : notices.front().text;
+}
+
+PickResult pickResult(const TileOutcome& out)
+{
+    if (!out)
+        return PickResult::Ignored;
+    if (out.has(Effect::Notice))
+        return PickResult::Refused;
+    return out.has(Effect::Play) ? PickResult::Picked : PickResult::Cancelled;
 }
 
 } // namespace tiles::test

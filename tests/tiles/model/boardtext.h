@@ -29,6 +29,14 @@ TileGame startedGame(int size, uint32_t number, bool replay = false);
 // Removes the group at cell and lets the board settle, as a double-click does; false for a
 // lone tile.
 bool removeAndSettle(TileGame& game, int cell);
+// What a game's answer holds: the sound slots it plays, the first notice's text ("" for none).
+std::vector<int> soundsOf(const TileOutcome& out);
+std::string noticeOf(const TileOutcome& out);
+// What a pick or a button other than the left came to: passed over, a price refused (with its
+// notice), a piece picked (with its sound), or a choice cancelled.
+enum class PickResult { Ignored, Refused, Picked, Cancelled };
+PickResult pickResult(const TileOutcome& out);
+
 // Makes the tile in the middle of the board (row 5, column 5) an unspent rook; its cell.
 int middleRook(TileBoard& board);
 

@@ -1,6 +1,7 @@
 // What the game tells the window to do: the start button's commands and its dead time after a
 // deal, the give-up question, the replays' deal orders, the titles and notes, the other button.
 #include "boardtext.h"
+#include "displaytext.h"
 #include "dailydeal.h"
 #include "sizemode.h"
 #include "tilegame.h"
@@ -14,6 +15,11 @@
 
 namespace tiles {
 namespace {
+
+using test::noticeOf;
+using test::pickResult;
+using test::PickResult;
+using test::soundsOf;
 
 using test::parseBoard;
 using test::removableCells;
@@ -32,7 +38,7 @@ void dealAndStart(TileGame& game, uint32_t number)
 {
     game.beginDeal();
     game.deal(number);
-    game.startGame();
+    game.proceed();
 }
 
 // A running game whose board one double-click clears, or leaves stuck (a colour down to one).
@@ -47,6 +53,16 @@ TileGame gameWithBoard(const std::vector<std::string>& lastRows)
 
 // The start button and its menu item ask for what the game's phase allows, and the give-up
 // question is put exactly when the game can be given up.
+enum class StartCommand { None, Deal, AskGiveUp };
+
+StartCommand commandOf(const TileOutcome& out)
+{
+    if (!out)
+        return StartCommand::None;
+    EXPECT_EQ(out.effects.size(), 1u);
+    return out.has(Effect::Deal) ? StartCommand::Deal : StartCommand::AskGiveUp;
+}
+
 TEST(StartCommands, FollowThePhaseOfTheGame)
 {
     using enum StartCommand;
@@ -80,14 +96,14 @@ TEST(StartCommands, FollowThePhaseOfTheGame)
              const int pawn = g.board().index(5, 5);
              g.boardForTest()[pawn].pieceType = 3;   // costs nothing
              g.boardForTest()[pawn].abilityUsed = 0;
-             EXPECT_EQ(g.pick(pawn).result, PickOutcome::Picked);
+             EXPECT_EQ(pickResult(g.pick(pawn)), PickResult::Picked);
              return g;
          },
          None, AskGiveUp, AskGiveUp},
         {"removing",
          [] {
              TileGame g = startedGame(Small, 7u);
-             EXPECT_TRUE(g.beginRemoval(removableCells(g.board()).front()).removed);
+             EXPECT_TRUE(g.beginRemoval(removableCells(g.board()).front()).taken);
              return g;
          },
          None, None, None},
@@ -125,14 +141,14 @@ TEST(StartCommands, FollowThePhaseOfTheGame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase);
         const TileGame game = c.make();
-        EXPECT_EQ(game.startFace(true), c.left);
-        EXPECT_EQ(game.startFace(false), c.other);
-        EXPECT_EQ(game.startItem(), c.item);
-        const std::optional<Question> question = game.giveUpQuestion();
-        ASSERT_EQ(question.has_value(), c.other == AskGiveUp);
-        if (question) {
-            EXPECT_EQ(question->text, "Give Up");
-            EXPECT_TRUE(question->noByDefault);
+        EXPECT_EQ(commandOf(game.startFace(true)), c.left);
+        EXPECT_EQ(commandOf(game.startFace(false)), c.other);
+        EXPECT_EQ(commandOf(game.startItem()), c.item);
+        const TileOutcome question = game.askGiveUp();
+        ASSERT_EQ(question.taken, c.other == AskGiveUp);
+        for (const Effect& ask : question.all(Effect::Ask)) {
+            EXPECT_EQ(ask.text, "Give Up");
+            EXPECT_TRUE(ask.noByDefault);
         }
     }
 }
@@ -145,11 +161,11 @@ TEST(StartCommands, OnlyAYesGivesTheGameUp)
     EXPECT_TRUE(game.statistics().history(Small).empty());
 
     // A removal begun meanwhile holds the game: the answer cannot end it.
-    ASSERT_TRUE(game.beginRemoval(removableCells(game.board()).front()).removed);
+    ASSERT_TRUE(game.beginRemoval(removableCells(game.board()).front()).taken);
     EXPECT_FALSE(game.answerGiveUp(true));
     EXPECT_TRUE(game.running());
-    game.settleRemoval();
-    game.endRemoval();
+    game.proceed();
+    game.proceed();
 
     EXPECT_TRUE(game.answerGiveUp(true));
     EXPECT_FALSE(game.running());
@@ -164,19 +180,25 @@ TEST(StartButton, IsDeadFromADealUntilThreeSecondsAfterItsBoardIsWhole)
 {
     struct Step {
         const char* what;
-        std::function<void(TileGame&)> act;
+        std::function<TileOutcome(TileGame&)> act;
         bool live;
         std::optional<int> wait;   // the wait asked for by this step
     };
     const auto beginDeal = [](TileGame& g) {
-        g.beginDeal();
-        g.deal(99u);
+        EXPECT_TRUE(g.beginDeal());
+        return g.deal(99u);
     };
-    const auto boardWhole = [](TileGame& g) { g.startGame(); };
-    const auto waitOver = [](TileGame& g) { g.startWaitOver(); };
-    const auto nothing = [](TileGame&) {};
+    const auto boardWhole = [](TileGame& g) { return g.proceed(); };
+    const auto waitOver = [](TileGame& g) {
+        g.startWaitOver();
+        return TileOutcome::refused();
+    };
+    const auto nothing = [](TileGame&) { return TileOutcome::refused(); };
     const std::string kept = startedGame(Small, 5u).savedText();
-    const auto continueSaved = [kept](TileGame& g) { ASSERT_TRUE(g.restoreSaved(kept)); };
+    const auto continueSaved = [kept](TileGame& g) {
+        EXPECT_TRUE(g.restoreSaved(kept));
+        return TileOutcome::refused();
+    };
     struct Scenario {
         const char* name;
         std::vector<Step> steps;
@@ -186,12 +208,11 @@ TEST(StartButton, IsDeadFromADealUntilThreeSecondsAfterItsBoardIsWhole)
          {{"idle", nothing, true, std::nullopt},
           {"deal begun", beginDeal, false, std::nullopt},
           {"board whole", boardWhole, false, 3000},
-          {"wait asked once", nothing, false, std::nullopt},
           {"wait over", waitOver, true, std::nullopt}}},
         {"given up during the wait",
          {{"deal begun", beginDeal, false, std::nullopt},
           {"board whole", boardWhole, false, 3000},
-          {"given up", [](TileGame& g) { ASSERT_TRUE(g.giveUp()); }, false, std::nullopt},
+          {"given up", [](TileGame& g) { return g.giveUp(); }, false, std::nullopt},
           {"wait over", waitOver, true, std::nullopt}}},
         {"another deal before the wait ended",
          {{"deal begun", beginDeal, false, std::nullopt},
@@ -211,27 +232,37 @@ TEST(StartButton, IsDeadFromADealUntilThreeSecondsAfterItsBoardIsWhole)
           {"board whole", boardWhole, false, 3000},
           {"wait over", waitOver, true, std::nullopt},
           {"removal begun",
-           [](TileGame& g) { ASSERT_TRUE(g.beginRemoval(removableCells(g.board()).front()).removed); }, true,
-           std::nullopt},
+           [](TileGame& g) { return g.beginRemoval(removableCells(g.board()).front()); }, true, std::nullopt},
           {"removal settled",
            [](TileGame& g) {
-               g.settleRemoval();
-               g.endRemoval();
+               EXPECT_TRUE(g.proceed());
+               return g.proceed();
            },
            true, std::nullopt},
-          {"undone", [](TileGame& g) { ASSERT_TRUE(g.undo().undone); }, true, std::nullopt},
-          {"given up", [](TileGame& g) { ASSERT_TRUE(g.giveUp()); }, true, std::nullopt}}},
+          {"undone", [](TileGame& g) { return g.undo(); }, true, std::nullopt},
+          {"given up", [](TileGame& g) { return g.giveUp(); }, true, std::nullopt}}},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
         TileGame game = idleGame();
         for (const Step& step : s.steps) {
             SCOPED_TRACE(step.what);
-            step.act(game);
+            const TileOutcome out = step.act(game);
             EXPECT_EQ(game.startLive(), step.live);
-            EXPECT_EQ(game.takeStartWait(), step.wait);
+            const std::vector<Effect> waits = out.all(Effect::Wait);
+            ASSERT_LE(waits.size(), 1u);
+            EXPECT_EQ(waits.empty() ? std::nullopt : std::optional<int>(waits.front().value), step.wait);
         }
     }
+}
+
+// The deal a command orders; nothing when it is refused.
+std::optional<DealOrder> orderOf(const TileOutcome& out)
+{
+    const std::vector<Effect> deals = out.all(Effect::Deal);
+    if (!out || deals.size() != 1)
+        return std::nullopt;
+    return deals.front().order;
 }
 
 // The replays deal what the game orders, at the size it chooses for them.
@@ -242,11 +273,11 @@ TEST(DealOrders, TheReplaysChooseTheirSizeAndAreNeverRanked)
 
     // The board shown, dealt again at its own size whatever size is selected meanwhile.
     ASSERT_TRUE(game.chooseSize(Small));
-    EXPECT_EQ(game.sameDealAgain(), (DealOrder{4242u, true, std::nullopt}));
+    EXPECT_EQ(orderOf(game.sameDealAgain()), (DealOrder{4242u, true, std::nullopt}));
     EXPECT_EQ(game.options().sizeMode, Medium);
 
     // A number at the size it names; one this screen cannot show changes nothing.
-    EXPECT_EQ(game.replayOrder({77u, Large}), (DealOrder{77u, true, std::nullopt}));
+    EXPECT_EQ(orderOf(game.replayOrder({77u, Large})), (DealOrder{77u, true, std::nullopt}));
     EXPECT_EQ(game.options().sizeMode, Large);
     game.limitSizes(800);
     ASSERT_EQ(game.options().sizeMode, Small);
@@ -255,16 +286,16 @@ TEST(DealOrders, TheReplaysChooseTheirSizeAndAreNeverRanked)
 
     // Today's board of the selected size, dated.
     const CivilDate today{2026, 12, 13};
-    EXPECT_EQ(game.dayDeal(), (DealOrder{dailyDealNumber(today, Small), true, today}));
+    EXPECT_EQ(orderOf(game.dayDeal()), (DealOrder{dailyDealNumber(today, Small), true, today}));
 
     // None while a removal is drawn, and no board to deal again once it is given up.
-    ASSERT_TRUE(game.beginRemoval(removableCells(game.board()).front()).removed);
+    ASSERT_TRUE(game.beginRemoval(removableCells(game.board()).front()).taken);
     EXPECT_FALSE(game.sameDealAgain());
     EXPECT_FALSE(game.replayOrder({77u, Small}));
     EXPECT_FALSE(game.dayDeal());
     EXPECT_EQ(game.options().sizeMode, Small);
-    game.settleRemoval();
-    game.endRemoval();
+    game.proceed();
+    game.proceed();
     game.giveUp();
     EXPECT_FALSE(game.sameDealAgain());
     EXPECT_TRUE(game.dayDeal());
@@ -281,7 +312,7 @@ TEST(DealOrders, TheStartButtonsNoteNamesTheDeal)
         EXPECT_TRUE(g.chooseSize(size));
         g.beginDeal();
         g.deal(*order.number, order.replay, order.day);
-        g.startGame();
+        g.proceed();
         return g;
     };
     TileGame kept = dealt(Medium, {160188849u, true, std::nullopt});
@@ -361,13 +392,13 @@ TEST(OtherButton, PicksOrCancelsTheChoice)
         const int pawn = b.index(10, 10);
         b[pawn].pieceType = 3;   // costs nothing
         const int far = b.index(0, 0);
-        ASSERT_EQ(game.otherButton(pawn).result, PickOutcome::Picked);
+        ASSERT_EQ(pickResult(game.otherButton(pawn)), PickResult::Picked);
         ASSERT_FALSE(game.targetChoice()->isTarget(far));
         // In name view a tile that is neither the piece nor a target shows no picture to press.
-        EXPECT_EQ(game.otherButton(far).result, nameView ? PickOutcome::Ignored : PickOutcome::Cancelled);
+        EXPECT_EQ(pickResult(game.otherButton(far)), nameView ? PickResult::Ignored : PickResult::Cancelled);
         EXPECT_EQ(game.playState(), nameView ? ChoosingTarget : Ready);
         if (nameView) {
-            EXPECT_EQ(game.otherButton(pawn).result, PickOutcome::Cancelled);
+            EXPECT_EQ(pickResult(game.otherButton(pawn)), PickResult::Cancelled);
             EXPECT_EQ(game.playState(), Ready);
         }
         EXPECT_FALSE(game.targetChoice());
@@ -380,15 +411,15 @@ TEST(KeptText, NothingWhileADealOrARemovalIsDrawn)
     TileGame game = startedGame(Small, 7u);
     EXPECT_EQ(game.keptText(), game.savedText());
     EXPECT_FALSE(game.keptText()->empty());
-    ASSERT_TRUE(game.beginRemoval(removableCells(game.board()).front()).removed);
+    ASSERT_TRUE(game.beginRemoval(removableCells(game.board()).front()).taken);
     EXPECT_FALSE(game.keptText());
-    game.settleRemoval();
-    game.endRemoval();
+    game.proceed();
+    game.proceed();
     EXPECT_EQ(game.keptText(), game.savedText());
     game.beginDeal();
     EXPECT_FALSE(game.keptText());
     game.deal(8u);
-    game.startGame();
+    game.proceed();
     EXPECT_TRUE(game.keptText());
     game.giveUp();
     EXPECT_EQ(game.keptText(), std::string()) << "no game: the file goes";

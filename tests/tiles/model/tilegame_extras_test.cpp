@@ -17,6 +17,11 @@
 namespace tiles {
 namespace {
 
+using test::noticeOf;
+using test::pickResult;
+using test::PickResult;
+using test::soundsOf;
+
 using test::removableCells;
 
 const PaletteReader noSettings = [](int) { return std::string(); };
@@ -32,13 +37,13 @@ protected:
         game.loadPalette(noSettings);
         game.beginDeal();
         game.deal(number, replay);
-        game.startGame();
+        game.proceed();
     }
     void removeAt(int cell)
     {
-        ASSERT_TRUE(game.beginRemoval(cell).removed);
-        game.settleRemoval();
-        game.endRemoval();
+        ASSERT_TRUE(game.beginRemoval(cell).taken);
+        game.proceed();
+        game.proceed();
     }
     TileGame game;
 };
@@ -56,27 +61,27 @@ TEST_F(ExtrasGame, RedoTakesAgainWhatUndoTookBackUntilANewMove)
     }
     EXPECT_FALSE(game.redoEnabled());
     for (int k = 3; k >= 1; --k) {
-        ASSERT_TRUE(game.undo().undone);
+        ASSERT_TRUE(game.undo().taken);
         EXPECT_EQ(game.board(), boards[k]);
     }
     for (int k = 2; k <= 4; ++k) {
-        ASSERT_TRUE(game.redo().redone) << k;
+        ASSERT_TRUE(game.redo().taken) << k;
         EXPECT_EQ(game.board(), boards[k]) << k;
         EXPECT_EQ(game.score(), scores[k]) << k;
     }
-    EXPECT_FALSE(game.redo().redone);
+    EXPECT_FALSE(game.redo().taken);
     // A new move after an undo ends what could be taken again.
-    ASSERT_TRUE(game.undo().undone);
+    ASSERT_TRUE(game.undo().taken);
     ASSERT_TRUE(game.redoEnabled());
     const auto cells = removableCells(game.board());
     ASSERT_FALSE(cells.empty());
     removeAt(cells.back());
     EXPECT_FALSE(game.redoEnabled());
-    EXPECT_FALSE(game.redo().redone);
+    EXPECT_FALSE(game.redo().taken);
     // Nothing to redo after a give-up or a new deal.
-    ASSERT_TRUE(game.undo().undone);
+    ASSERT_TRUE(game.undo().taken);
     game.giveUp();
-    EXPECT_FALSE(game.redo().redone);
+    EXPECT_FALSE(game.redo().taken);
 }
 
 TEST_F(ExtrasGame, RedoIntoAStuckBoardStopsTheClockAgain)
@@ -87,12 +92,14 @@ TEST_F(ExtrasGame, RedoIntoAStuckBoardStopsTheClockAgain)
     b = test::parseBoard(full, game.palette());
     removeAt(b.index(10, 0));
     ASSERT_FALSE(game.clockRunning());
-    ASSERT_TRUE(game.undo().clockRestarted);
-    const RedoOutcome again = game.redo();
-    EXPECT_TRUE(again.redone);
-    EXPECT_TRUE(again.clockStopped);
+    ASSERT_TRUE(game.undo().taken);
+    ASSERT_TRUE(game.clockRunning());
+    const TileOutcome again = game.redo();
+    EXPECT_TRUE(again.taken);
     EXPECT_FALSE(game.clockRunning());
-    EXPECT_TRUE(game.undo().clockRestarted);
+    EXPECT_TRUE(game.clockStoppedByStuck());
+    EXPECT_TRUE(game.undo().taken);
+    EXPECT_TRUE(game.clockRunning());
 }
 
 TEST_F(ExtrasGame, TheSameNumberDealsTheSameBoard)
@@ -119,7 +126,7 @@ TEST_F(ExtrasGame, AReplayNumberDealsAtTheSizeItNamesOrWasPlayedAt)
         ASSERT_TRUE(game.chooseSize(size));
         game.beginDeal();
         game.deal(number, replay);
-        game.startGame();
+        game.proceed();
         game.giveUp();
     };
     game.giveUp();
@@ -195,10 +202,10 @@ TEST_F(ExtrasGame, PreviewNamesTheGroupAndItsPointsWithTheColumnBonus)
     EXPECT_EQ(game.score(), 0);
     // Nothing for empty cells, and nothing while a removal runs.
     EXPECT_FALSE(game.previewAt(0));
-    ASSERT_TRUE(game.beginRemoval(b.index(10, 2)).removed);
+    ASSERT_TRUE(game.beginRemoval(b.index(10, 2)).taken);
     EXPECT_FALSE(game.previewAt(b.index(10, 0)));
-    game.settleRemoval();
-    game.endRemoval();
+    game.proceed();
+    game.proceed();
 }
 
 TEST_F(ExtrasGame, CursorStepsOverTheBoardAndAmongTheFramedTiles)
@@ -215,7 +222,7 @@ TEST_F(ExtrasGame, CursorStepsOverTheBoardAndAmongTheFramedTiles)
     TileBoard& mb = game.boardForTest();
     const int rook = test::middleRook(mb);
     game.toggleBorrow();
-    ASSERT_EQ(game.pick(rook).result, PickOutcome::Picked);
+    ASSERT_EQ(pickResult(game.pick(rook)), PickResult::Picked);
     EXPECT_EQ(game.cursorStep(rook, 0, 1), mb.index(5, 6));
     EXPECT_EQ(game.cursorStep(mb.index(5, 6), 0, -1), rook);
     EXPECT_EQ(game.cursorStep(rook, -1, 0), mb.index(4, 5));
@@ -253,7 +260,7 @@ TEST_F(ExtrasGame, KeysAskForCommandsAtTheCursor)
     TileBoard& mb = game.boardForTest();
     const int rook = test::middleRook(mb);
     game.toggleBorrow();
-    ASSERT_EQ(game.pick(rook).result, PickOutcome::Picked);
+    ASSERT_EQ(pickResult(game.pick(rook)), PickResult::Picked);
     cursor.showAt(rook);
     EXPECT_EQ(cursor.key(game, BoardKey::Right), C{});
     EXPECT_EQ(cursor.shownCell(), mb.index(5, 6));
@@ -276,7 +283,7 @@ TEST_F(ExtrasGame, HintDuringAChoiceProposesATargetOrSaysThereIsNone)
     TileBoard& mb = game.boardForTest();
     const int rook = test::middleRook(mb);
     game.toggleBorrow();
-    ASSERT_EQ(game.pick(rook).result, PickOutcome::Picked);
+    ASSERT_EQ(pickResult(game.pick(rook)), PickResult::Picked);
     const Hint hint = game.hint();
     ASSERT_EQ(hint.kind, Hint::Ability);
     EXPECT_EQ(hint.cell, rook);
@@ -295,7 +302,7 @@ TEST_F(ExtrasGame, HintDuringAChoiceProposesATargetOrSaysThereIsNone)
     small = rows;
     small[small.index(1, 1)].pieceType = 4;
     small[small.index(1, 1)].abilityUsed = 0;
-    ASSERT_EQ(game.pick(small.index(1, 1)).result, PickOutcome::Picked);
+    ASSERT_EQ(pickResult(game.pick(small.index(1, 1))), PickResult::Picked);
     EXPECT_EQ(game.hint().kind, Hint::None);
     EXPECT_EQ(game.hintView().text, hintNoTargetText());
     EXPECT_TRUE(game.hintView().outline.empty());
@@ -336,7 +343,7 @@ TEST_F(ExtrasGame, TheDaysDealCountsForItsDayAndEveryEndedGameIsKept)
     // The game running since SetUp is left for the day's deal.
     game.beginDeal();
     game.deal(number, true, today);
-    game.startGame();
+    game.proceed();
     ASSERT_EQ(game.dealDay(), today);
     const std::string saved = game.savedText();
     today = {2027, 1, 1};

@@ -2,6 +2,7 @@
 // equal game, and a damaged or foreign text is refused whole.
 #include "ability.h"
 #include "boardtext.h"
+#include "displaytext.h"
 #include "sizemode.h"
 #include "tilegame.h"
 
@@ -13,6 +14,11 @@
 
 namespace tiles {
 namespace {
+
+using test::noticeOf;
+using test::pickResult;
+using test::PickResult;
+using test::soundsOf;
 
 using test::removableCells;
 
@@ -90,11 +96,12 @@ TEST_P(SavedAt, ComesBackAsTheSameGame)
 
     // Both play on alike: undo, redo and a move give the same boards.
     if (game.playState() == ChoosingTarget) {
-        EXPECT_EQ(game.cancelChoice(game.targetChoice()->actingCell), back.cancelChoice(back.targetChoice()->actingCell));
+        EXPECT_EQ(game.cancelChoice(game.targetChoice()->actingCell).taken,
+                  back.cancelChoice(back.targetChoice()->actingCell).taken);
     }
-    EXPECT_EQ(game.undo().undone, back.undo().undone);
+    EXPECT_EQ(game.undo().taken, back.undo().taken);
     EXPECT_EQ(game.board(), back.board());
-    EXPECT_EQ(game.redo().redone, back.redo().redone);
+    EXPECT_EQ(game.redo().taken, back.redo().taken);
     EXPECT_EQ(game.board(), back.board());
     EXPECT_EQ(game.tick(), back.tick());
     EXPECT_EQ(game.seconds(), back.seconds());
@@ -124,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](TileGame& g) {
                   const int piece = freePieceWithTarget(g);
                   ASSERT_GE(piece, 0);
-                  ASSERT_EQ(g.pick(piece).result, PickOutcome::Picked);
+                  ASSERT_EQ(pickResult(g.pick(piece)), PickResult::Picked);
               }},
         Phase{"AfterAnAbilityOnCredit", Small, false,
               [](TileGame& g) {
@@ -132,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                   TileBoard& b = g.boardForTest();
                   const int rook = middleRook(b);
                   g.toggleBorrow();
-                  ASSERT_EQ(g.pick(rook).result, PickOutcome::Picked);
+                  ASSERT_EQ(pickResult(g.pick(rook)), PickResult::Picked);
                   int target = -1;
                   for (int t : g.targetChoice()->targets)
                       if (b[t].occupied && b[t].color != b[rook].color) target = t;
                   ASSERT_GE(target, 0);
-                  ASSERT_TRUE(g.exchange(target).exchanged);
+                  ASSERT_TRUE(g.exchange(target).taken);
               }},
         Phase{"StuckWithTheClockStopped", Small, false,
               [](TileGame& g) {
@@ -175,10 +182,10 @@ TEST(SavedGame, OnlyARunningGameThatTakesCommandsHasOne)
     TileGame idle;
     EXPECT_TRUE(idle.savedText().empty());
     TileGame game = started(Small, 7);
-    ASSERT_TRUE(game.beginRemoval(removableCells(game.board()).front()).removed);
+    ASSERT_TRUE(game.beginRemoval(removableCells(game.board()).front()).taken);
     EXPECT_TRUE(game.savedText().empty()) << "a removal is being drawn";
-    game.settleRemoval();
-    game.endRemoval();
+    game.proceed();
+    game.proceed();
     EXPECT_FALSE(game.savedText().empty());
     game.giveUp();
     EXPECT_TRUE(game.savedText().empty());

@@ -1,6 +1,7 @@
 // The game object: start-up sizes, deal, the removal with its stuck and cleared endings,
 // undo, give-up, the options and the clock, driven the way the main window drives them.
 #include "boardtext.h"
+#include "displaytext.h"
 #include "colorpalette.h"
 #include "removal.h"
 #include "sizemode.h"
@@ -15,6 +16,23 @@
 
 namespace tiles {
 namespace {
+
+using test::noticeOf;
+using test::pickResult;
+using test::PickResult;
+using test::soundsOf;
+
+// How a removal settled: the board cleared, or stuck with its notice.
+struct Settled {
+    bool cleared = false;
+    bool stuck = false;
+    std::string notice;
+};
+
+Settled settled(const TileOutcome& out)
+{
+    return {out.has(Effect::Cleared), out.has(Effect::Notice), noticeOf(out)};
+}
 
 using test::boardRows;
 using test::parseBoard;
@@ -45,7 +63,7 @@ protected:
         game.loadPalette(noSettings);
         game.beginDeal();
         game.deal(random);
-        game.startGame();
+        game.proceed();
     }
 
     void layOut(const std::vector<std::string>& rows)
@@ -67,13 +85,12 @@ protected:
     }
 
     // A whole double-click on a group: start, settle, and the end after any notice.
-    RemovalEnd removeAt(int cell)
+    Settled removeAt(int cell)
     {
-        const RemovalStart start = game.beginRemoval(cell);
-        EXPECT_TRUE(start.accepted);
-        EXPECT_TRUE(start.removed);
-        const RemovalEnd end = game.settleRemoval();
-        game.endRemoval();
+        const TileOutcome start = game.beginRemoval(cell);
+        EXPECT_TRUE(start.taken);
+        const Settled end = settled(game.proceed());
+        game.proceed();
         return end;
     }
 
@@ -143,7 +160,7 @@ TEST_P(ScreenWidth, LimitsSizesAndFallsBackToSmall)
     // The size menu accepts exactly the enabled sizes, and a refusal keeps the size.
     for (int size : {2, 1, 0, 3, -1}) {
         const int before = game.options().sizeMode;
-        const bool accepted = game.chooseSize(size);
+        const bool accepted = game.chooseSize(size).taken;
         EXPECT_EQ(accepted, game.sizeEnabled(size)) << "size " << size;
         EXPECT_EQ(game.options().sizeMode, accepted ? size : before) << "size " << size;
     }
@@ -212,7 +229,7 @@ TEST_P(DealBySize, BoardOfTheChosenSizeAndAFreshGame)
     for (const std::string& row : shown())
         EXPECT_EQ(row.find_first_of(".?"), std::string::npos) << "every cell holds a tile of the pale set: " << row;
 
-    game.startGame();
+    game.proceed();
     EXPECT_EQ(game.score(), 0);
     EXPECT_EQ(game.seconds(), 0);
     EXPECT_TRUE(game.clockRunning());
@@ -233,22 +250,22 @@ TEST_P(DealBySize, RemovalsUndoneGiveBackTheDealtBoard)
         const std::vector<int> candidates = test::removableCells(game.board());
         ASSERT_FALSE(candidates.empty());
         before.emplace_back(game.board(), game.score());
-        const RemovalEnd end = removeAt(candidates[random() % candidates.size()]);
+        const Settled end = removeAt(candidates[random() % candidates.size()]);
         ASSERT_FALSE(end.cleared);
         ASSERT_EQ(game.history().size(), before.size()) << "one snapshot per removal";
     }
     ASSERT_GT(game.score(), 0);
 
     while (!before.empty()) {
-        const UndoOutcome outcome = game.undo();
-        EXPECT_TRUE(outcome.undone);
+        const TileOutcome outcome = game.undo();
+        EXPECT_TRUE(outcome.taken);
         EXPECT_EQ(game.board(), before.back().first) << "undo " << before.size();
         EXPECT_EQ(game.score(), before.back().second);
         before.pop_back();
     }
     EXPECT_EQ(game.board(), dealt);
     EXPECT_EQ(game.score(), 0);
-    EXPECT_FALSE(game.undo().undone);
+    EXPECT_FALSE(game.undo().taken);
     EXPECT_EQ(game.board(), dealt);
 }
 
@@ -269,7 +286,7 @@ TEST_F(GameTest, NewDealEndsTheOldGameAndStartsFromZero)
     EXPECT_FALSE(game.clockRunning());
     game.deal(random);
     EXPECT_EQ(game.board().side(), 15);
-    game.startGame();
+    game.proceed();
     EXPECT_EQ(game.score(), 0);
     EXPECT_EQ(game.seconds(), 0);
     EXPECT_TRUE(game.clockRunning());
@@ -300,16 +317,15 @@ TEST_P(Move, PlayStateHistoryClockAndScore)
     layOut(c.before);
     const TileBoard laidOut = game.board();
 
-    const RemovalStart start = game.beginRemoval(cellOf(c.before, c.clickRow, c.clickColumn));
-    ASSERT_TRUE(start.accepted);
-    ASSERT_EQ(start.removed, c.removed);
+    const TileOutcome start = game.beginRemoval(cellOf(c.before, c.clickRow, c.clickColumn));
+    ASSERT_EQ(start.taken, c.removed) << "a lone tile or an empty cell is refused";
     if (!c.removed) {
         EXPECT_EQ(game.playState(), Ready) << "the next double-click is accepted at once";
         EXPECT_EQ(game.board(), laidOut);
         EXPECT_EQ(game.score(), 0);
         // Even a window that settles every double-click records nothing for it.
-        EXPECT_FALSE(game.settleRemoval().stuck);
-        game.endRemoval();
+        EXPECT_FALSE(game.proceed().taken);
+        game.proceed();
         EXPECT_TRUE(game.history().empty());
         EXPECT_EQ(game.board(), laidOut);
         EXPECT_TRUE(game.clockRunning());
@@ -318,11 +334,11 @@ TEST_P(Move, PlayStateHistoryClockAndScore)
 
     EXPECT_EQ(game.playState(), Removing);
     EXPECT_TRUE(game.history().empty()) << "the snapshot waits until the board has settled";
-    const RemovalEnd end = game.settleRemoval();
+    const Settled end = settled(game.proceed());
     EXPECT_FALSE(end.cleared);
     EXPECT_EQ(end.stuck, c.stuck);
     if (c.stuck) {
-        EXPECT_EQ(end.clearRate, c.clearRate);
+        EXPECT_EQ(end.notice, stuckNotice(c.clearRate));
     }
     EXPECT_EQ(shown(), expected(c.after));
     EXPECT_EQ(game.score(), c.score);
@@ -332,7 +348,7 @@ TEST_P(Move, PlayStateHistoryClockAndScore)
     EXPECT_TRUE(game.clockRunning());
     EXPECT_TRUE(game.tick());
 
-    game.endRemoval();
+    game.proceed();
     EXPECT_EQ(game.playState(), Ready);
     EXPECT_EQ(game.clockRunning(), !c.stuck);
     EXPECT_EQ(game.clockStoppedByStuck(), c.stuck);
@@ -358,16 +374,15 @@ TEST_F(GameTest, CellsOffTheBoardOrBeforeAnyDealAreRefused)
 {
     const TileBoard dealt = game.board();
     for (int cell : {-1, 121, 1000}) {
-        const RemovalStart start = game.beginRemoval(cell);
-        EXPECT_FALSE(start.accepted) << cell;
-        EXPECT_FALSE(start.removed) << cell;
+        const TileOutcome start = game.beginRemoval(cell);
+        EXPECT_FALSE(start.taken) << cell;
         EXPECT_EQ(game.playState(), Ready) << cell;
     }
     EXPECT_EQ(game.board(), dealt);
     EXPECT_EQ(game.score(), 0);
 
     TileGame fresh;
-    EXPECT_FALSE(fresh.beginRemoval(0).accepted);
+    EXPECT_FALSE(fresh.beginRemoval(0).taken);
     EXPECT_EQ(fresh.playState(), Ready);
 }
 
@@ -379,14 +394,14 @@ TEST_F(GameTest, InputDuringARemovalIsRefused)
     ASSERT_EQ(game.history().size(), 1u);
     const TileBoard afterFirst = game.board();
 
-    ASSERT_TRUE(game.beginRemoval(cellOf(rows, 1, 0)).removed);
+    ASSERT_TRUE(game.beginRemoval(cellOf(rows, 1, 0)).taken);
     const TileBoard midMove = game.board();
     const int32_t midScore = game.score();
     ASSERT_EQ(game.playState(), Removing);
 
     EXPECT_FALSE(game.canDeal());
-    EXPECT_FALSE(game.beginRemoval(cellOf(rows, 2, 0)).accepted);
-    EXPECT_FALSE(game.undo().undone);
+    EXPECT_FALSE(game.beginRemoval(cellOf(rows, 2, 0)).taken);
+    EXPECT_FALSE(game.undo().taken);
     EXPECT_FALSE(game.chooseSize(Medium));
     EXPECT_EQ(game.options().sizeMode, Small);
     game.toggleBorrow();
@@ -395,16 +410,16 @@ TEST_F(GameTest, InputDuringARemovalIsRefused)
     EXPECT_EQ(game.score(), midScore);
     EXPECT_EQ(game.playState(), Removing);
 
-    game.settleRemoval();
+    game.proceed();
     EXPECT_FALSE(game.chooseSize(Medium)) << "still busy until the removal has ended";
-    game.endRemoval();
+    game.proceed();
     EXPECT_EQ(game.history().size(), 2u);
 
     // Ready again: the same input is taken.
     EXPECT_TRUE(game.canDeal());
     game.toggleBorrow();
     EXPECT_TRUE(game.options().borrow);
-    EXPECT_TRUE(game.undo().undone);
+    EXPECT_TRUE(game.undo().taken);
     EXPECT_EQ(game.board(), afterFirst);
     EXPECT_EQ(game.score(), 40);
     EXPECT_TRUE(game.chooseSize(Medium));
@@ -421,8 +436,8 @@ TEST_F(GameTest, ClearedBoardEndsTheGameAndDropsTheHistory)
     ASSERT_EQ(game.history().size(), 1u);
     tick(5);
 
-    ASSERT_TRUE(game.beginRemoval(cellOf(rows, 1, 0)).removed);
-    const RemovalEnd end = game.settleRemoval();
+    ASSERT_TRUE(game.beginRemoval(cellOf(rows, 1, 0)).taken);
+    const Settled end = settled(game.proceed());
     EXPECT_TRUE(end.cleared);
     EXPECT_FALSE(end.stuck);
     EXPECT_EQ(game.board().occupiedCount(), 0);
@@ -438,17 +453,25 @@ TEST_F(GameTest, ClearedBoardEndsTheGameAndDropsTheHistory)
     EXPECT_EQ(game.score(), 2 * (40 + 1100));
     EXPECT_EQ(game.seconds(), 5);
 
-    game.endRemoval();
+    game.proceed();
     EXPECT_EQ(game.playState(), Ready);
     EXPECT_FALSE(game.clockStoppedByStuck());
     EXPECT_FALSE(game.tick());
-    EXPECT_FALSE(game.undo().undone);
+    EXPECT_FALSE(game.undo().taken);
     EXPECT_EQ(game.score(), 2 * (40 + 1100)) << "a result that enters no table stays";
     EXPECT_EQ(game.seconds(), 5);
 
     game.resultEntered();
     EXPECT_EQ(game.score(), 0);
     EXPECT_EQ(game.seconds(), 0);
+    // The displays keep the result until the next game starts or is given up.
+    EXPECT_EQ(game.shownScore(), 2 * (40 + 1100));
+    EXPECT_EQ(game.shownSeconds(), 5);
+    ASSERT_TRUE(game.toggleSound());
+    EXPECT_EQ(game.shownScore(), 2 * (40 + 1100));
+    ASSERT_TRUE(game.giveUp());
+    EXPECT_EQ(game.shownScore(), 0);
+    EXPECT_EQ(game.shownSeconds(), 0);
 }
 
 // Two red halves split by a column of other colours: one exchange by a queen joins them, worth
@@ -464,7 +487,7 @@ TEST_F(GameTest, TheHintBorrowsOnlyWhenAPickMay)
     game.toggleBorrow();
     const Hint onCredit = game.hint();
     ASSERT_EQ(onCredit.kind, Hint::Ability);
-    EXPECT_EQ(game.pick(onCredit.cell).result, PickOutcome::Picked);
+    EXPECT_EQ(pickResult(game.pick(onCredit.cell)), PickResult::Picked);
     game.endTargetChoice();
     // During a choice, a removal or with no game running there is no hint at all.
     game.giveUp();
@@ -521,7 +544,7 @@ TEST_F(GameTest, StatisticsKeepTheBestsOfTheDealPlayed)
 
     game.beginDeal();
     game.deal(number, true);
-    game.startGame();
+    game.proceed();
     layOut(rows);
     tick(7);
     removeAt(cellOf(rows, 0, 0));
@@ -537,7 +560,7 @@ TEST_F(GameTest, StuckStopsTheClockAfterTheNoticeAndUndoStartsItAgain)
     const TileBoard laidOut = game.board();
     tick(3);
 
-    RemovalEnd end = removeAt(cellOf(rows, 0, 0));
+    Settled end = removeAt(cellOf(rows, 0, 0));
     ASSERT_TRUE(end.stuck);
     const TileBoard firstStuck = game.board();
     const int32_t firstScore = game.score();
@@ -556,9 +579,8 @@ TEST_F(GameTest, StuckStopsTheClockAfterTheNoticeAndUndoStartsItAgain)
     EXPECT_TRUE(game.running());
     EXPECT_EQ(game.history().size(), 2u);
 
-    UndoOutcome outcome = game.undo();
-    EXPECT_TRUE(outcome.undone);
-    EXPECT_TRUE(outcome.clockRestarted);
+    TileOutcome outcome = game.undo();
+    EXPECT_TRUE(outcome.taken);
     EXPECT_TRUE(game.clockRunning());
     EXPECT_FALSE(game.clockStoppedByStuck());
     EXPECT_EQ(game.board(), firstStuck);
@@ -566,10 +588,11 @@ TEST_F(GameTest, StuckStopsTheClockAfterTheNoticeAndUndoStartsItAgain)
     EXPECT_TRUE(game.tick());
     EXPECT_EQ(game.seconds(), 4);
 
+    tick(1);
     outcome = game.undo();
-    EXPECT_TRUE(outcome.undone);
-    EXPECT_FALSE(outcome.clockRestarted) << "the clock was already running";
-    EXPECT_TRUE(game.clockRunning());
+    EXPECT_TRUE(outcome.taken);
+    EXPECT_TRUE(game.clockRunning()) << "the clock runs on, from where it was";
+    EXPECT_EQ(game.seconds(), 5);
     EXPECT_EQ(game.board(), laidOut);
     EXPECT_EQ(game.score(), 0);
 }
@@ -583,9 +606,8 @@ TEST_F(GameTest, UndoAfterGiveUpDoesNothing)
     const TileBoard left = game.board();
     game.giveUp();
 
-    const UndoOutcome outcome = game.undo();
-    EXPECT_FALSE(outcome.undone);
-    EXPECT_FALSE(outcome.clockRestarted);
+    const TileOutcome outcome = game.undo();
+    EXPECT_FALSE(outcome.taken);
     EXPECT_EQ(game.board(), left);
     EXPECT_EQ(game.score(), 0);
     EXPECT_FALSE(game.clockRunning());
@@ -663,7 +685,7 @@ TEST_F(GameTest, PaletteSwitchReadsTheSetOfTheNewOption)
     game.loadPalette(setValue);
     game.beginDeal();
     game.deal(random);
-    game.startGame();
+    game.proceed();
     const std::vector<std::string> dealtRows = shown();
     ASSERT_EQ(game.palette().color(1), 0x000200);
 
@@ -680,7 +702,7 @@ TEST_F(GameTest, UndoAfterAPaletteSwitchShowsTheNewColours)
     removeAt(candidates.front());
 
     game.switchPalette(noSettings);
-    ASSERT_TRUE(game.undo().undone);
+    ASSERT_TRUE(game.undo().taken);
     EXPECT_EQ(boardRows(game.board(), ColorPalette::vivid()), boardRows(dealt, ColorPalette::pale()));
     EXPECT_EQ(game.score(), 0);
 }
@@ -695,7 +717,7 @@ TEST(Clock, CountsOnlyWhileRunningAndWrapsAfter9999)
     game.loadPalette(noSettings);
     game.beginDeal();
     game.deal(random);
-    game.startGame();
+    game.proceed();
     for (int s = 1; s <= 9999; ++s)
         ASSERT_TRUE(game.tick());
     EXPECT_EQ(game.seconds(), 9999);
@@ -707,7 +729,7 @@ TEST(Clock, CountsOnlyWhileRunningAndWrapsAfter9999)
     EXPECT_FALSE(game.tick());
     EXPECT_EQ(game.seconds(), 1);
     game.deal(random);
-    game.startGame();
+    game.proceed();
     EXPECT_EQ(game.seconds(), 0);
     EXPECT_TRUE(game.tick());
     EXPECT_EQ(game.seconds(), 1);

@@ -127,6 +127,9 @@ TEST_F(Form1Fixture, ClearedBoardOpensTheEntryFormAndStoresTheName) {
     // Eight digits cannot hold the score: the display shows the largest they can.
     EXPECT_EQ(f.scoreBox()->shownText(), "99999999");
     EXPECT_EQ(f.game().score(), 0);
+    // A later command shows the game's state, and that still holds the result on the displays.
+    f.OMenu_Click(static_cast<int>(OMenuItem::Sound));
+    EXPECT_EQ(f.scoreBox()->shownText(), "99999999");
     EXPECT_FALSE(f.fMenu(1)->isEnabled());
     EXPECT_EQ(f.fMenu(0)->text(), QStringLiteral("ｽﾀｰﾄ(&S)"));
     EXPECT_TRUE(f.startFace(1)->isVisible());

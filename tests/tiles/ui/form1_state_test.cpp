@@ -78,8 +78,8 @@ protected:
         EXPECT_EQ(f.extras().symbols->isChecked(), o.symbols);
         EXPECT_EQ(f.startFace(0)->isEnabled(), g.startLive());
         // While a removal is drawn the score shows the points with its last step.
-        if (!g.busy()) EXPECT_EQ(f.scoreBox()->shownText(), QString::fromStdString(tiles::scoreText(g.score())));
-        EXPECT_EQ(f.timeBox()->shownText(), QString::fromStdString(tiles::timeText(g.seconds())));
+        if (!g.busy()) EXPECT_EQ(f.scoreBox()->shownText(), QString::fromStdString(tiles::scoreText(g.shownScore())));
+        EXPECT_EQ(f.timeBox()->shownText(), QString::fromStdString(tiles::timeText(g.shownSeconds())));
         // Idle, the title is the idle one (with the greeting after it until the first deal).
         if (!g.running() && !g.boardShown())
             EXPECT_TRUE(f.windowTitle().startsWith(QString::fromStdString(g.idleTitle()))) << f.windowTitle().toStdString();
