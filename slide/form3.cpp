@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "digitbox.h"
 #include "files.h"
+#include "hintsearch.h"
 #include "launcher.h"
 #include "menuchoice.h"
 #include "parsearch.h"
@@ -52,6 +53,11 @@ slide::FileLookup puzzleFiles(const QString& progDir) {
     files.isFolder = [](const std::string& path) { return QFileInfo(fromStd(path)).isDir(); };
     files.programFolder = progDir.toStdString();
     return files;
+}
+
+slide::Button buttonOf(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) return slide::Button::Left;
+    return button == Qt::MiddleButton ? slide::Button::Middle : slide::Button::Other;
 }
 
 bool cutOffBmp(const QString& path) {
@@ -169,7 +175,7 @@ void Form3::Form_Load() {
     const QSize facePx = tw.sizePx(m_image3Width, m_rowHeight) - QSize(2, 2);
     m_facePix[0] = renderAsset("start_idle", facePx, dpr);
     m_facePix[1] = renderAsset("start_running", facePx, dpr);
-    setFace(0);
+    m_image3->setPixmap(m_facePix[static_cast<std::size_t>(m_faceShown)]);
 
     // Time display: five digits as high as the box's inside, each keeping its shape.
     const double innerH = m_rowHeight - tw.yTw(2 * kDigitBorderPx);
@@ -196,7 +202,6 @@ void Form3::Form_Load() {
     const slide::FileLookup files = puzzleFiles(m_p.progDir);
     // Board side and pieces.
     m_game.setSide(stored.side);
-    mirrorSize();
 
     // The milestones sound out of the box: the program's own sounds stand in for empty slots.
     for (int i = 0; i <= 4; ++i) {
@@ -204,7 +209,7 @@ void Form3::Form_Load() {
         m_game.setThemeSound(i, slide::themeSound(i, files));
     }
 
-    Tim_Pic();
+    showState();
 
     // The stored zoom is taken at once, so that a close before the picture is in keeps it; it is
     // applied again over the picture when that comes.
@@ -216,7 +221,7 @@ void Form3::Form_Load() {
     m_startPicture = !remembered.empty();
     if (!remembered.empty())
         F_Open(fromStd(remembered), true, [this, zoom](bool shown, PictureLoader::Failure) {
-            if (shown && m_game.restoreZoom(zoom, zoomBounds())) mirrorZoom();
+            if (shown && m_game.restoreZoom(zoom, zoomBounds())) showState();
         });
     setWindowIcon(QIcon(renderAsset("icon", QSize(64, 64))));
 }
@@ -224,6 +229,7 @@ void Form3::Form_Load() {
 void Form3::mirrorSize() { m_menus.checkSizeItem(slide::sizeItemOfSide(m_game.side())); }
 
 void Form3::setFace(int i) {
+    if (i == m_faceShown) return;
     m_faceShown = i;
     m_image3->setPixmap(m_facePix[static_cast<std::size_t>(i)]);
 }
@@ -290,41 +296,120 @@ void Form3::showOpened(const QString& file, bool remember, const QImage& image, 
     m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch(),
                    fileContentHash(file, QtPictureLoader::kMaxFileBytes)};
     m_image5 = overWindowColour(image);
-    m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(ownSize.width()))),
-                       static_cast<long>(whole(tw.yTw(ownSize.height()))), wa[4], wa[5], zoomBounds());
-    mirrorZoom();
-    GameClear();
-    m_picture4->show();
+    ++m_pictureSerial;
+    apply(m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(ownSize.width()))),
+                             static_cast<long>(whole(tw.yTw(ownSize.height()))), wa[4], wa[5], zoomBounds()));
 }
 
-void Form3::VScroll1_Change() {
-    if (m_game.moveZoomBar(m_vscroll1->value(), zoomBounds())) mirrorZoom();
+void Form3::VScroll1_Change() { apply(m_game.moveZoomBar(m_vscroll1->value(), zoomBounds())); }
+
+// ---------------------------------------------------------------- the game on screen
+
+void Form3::apply(const slide::PuzzleOutcome& out) {
+    if (!out) return;
+    const bool sameGame = m_shown.game == m_game.gameNumber() && m_shown.running == m_game.running();
+    const bool sameBoard = sameGame && m_shown.board == m_game.board().pieces();
+    for (const slide::Effect& e : out.effects) playEffect(e);
+    showState();
+    keepGame();
+    // The hint sought for another board is of no use; the par is sought once per game.
+    if (!sameBoard) m_hintSearch->cancel();
+    if (!sameGame) seekPar();
 }
 
-void Form3::mirrorZoom() {
-    m_label1->setText(QString::number(m_game.zoomPercent()));
+void Form3::playEffect(const slide::Effect& e) {
+    switch (e.kind) {
+    case slide::Effect::Moved: showBoard(); break;
+    case slide::Effect::Play: m_p.sound->play(fromStd(e.sound.name), e.sound.flags); break;
+    case slide::Effect::ShowWhole:
+        // The zoom change at the bar's value, run in full: the board placed, the window fitted.
+        m_game.rezoom(zoomBounds());
+        m_shown.boardW = -1;
+        showState();
+        break;
+    case slide::Effect::Notice:
+        // The notice waits for the player: meanwhile the screen shows the game as it is.
+        showState();
+        notice(e.text);
+        break;
+    case slide::Effect::Clear: apply(m_game.gameClear()); break;
+    }
+}
+
+void Form3::showState() {
+    const bool newGame = m_shown.game != m_game.gameNumber();
+    if (m_shown.seconds != m_game.seconds()) {
+        m_picture1->showText(fromStd(slide::timeText(m_game.seconds())));
+        m_shown.seconds = m_game.seconds();
+    }
+    setFace(m_game.playingFace() ? 1 : 0);
+    if (m_game.running()) {
+        // A new game's first second is a whole one.
+        if (newGame || !m_timer1->isActive()) m_timer1->start();
+    } else {
+        // The final time stays in view until the game is cleared; the drag ends with the game.
+        m_timer1->stop();
+        m_timer2->stop();
+    }
+    mirrorSize();
+    const QString percent = QString::number(m_game.zoomPercent());
+    if (m_label1->text() != percent) m_label1->setText(percent);
     if (m_vscroll1->value() != m_game.zoomBar()) {
         const QSignalBlocker quiet(m_vscroll1);
         m_vscroll1->setValue(m_game.zoomBar());
     }
+    showBoard();
+    m_shown.game = m_game.gameNumber();
+    m_shown.running = m_game.running();
+    m_shown.board = m_game.board().pieces();
+}
+
+void Form3::showBoard() {
     if (!pictureLoaded()) return;
-    const Twips tw(*m_p.screen);
     const slide::BoardRect board = m_game.boardRect();
-    const QSize innerPx = tw.sizePx(board.width, board.height);
-    m_picture4->setGeometry(QRect(QPoint(tw.xPx(board.left), tw.yPx(board.top)),
-                                  innerPx + QSize(2 * PuzzleView::kBorderPx, 2 * PuzzleView::kBorderPx)));
-    windowFit();
-    m_boardPic = boardPicture(m_image5, innerPx, devicePixelRatioF());
-    if (m_game.running()) {
+    const bool resized =
+        m_shown.picture != m_pictureSerial || m_shown.boardW != board.width || m_shown.boardH != board.height;
+    if (resized) {
+        const Twips tw(*m_p.screen);
+        const QSize innerPx = tw.sizePx(board.width, board.height);
+        m_picture4->setGeometry(QRect(QPoint(tw.xPx(board.left), tw.yPx(board.top)),
+                                      innerPx + QSize(2 * PuzzleView::kBorderPx, 2 * PuzzleView::kBorderPx)));
+        windowFit();
+        m_boardPic = boardPicture(m_image5, innerPx, devicePixelRatioF());
+        m_shown.picture = m_pictureSerial;
+        m_shown.boardW = board.width;
+        m_shown.boardH = board.height;
+    }
+    if (m_picture4->isHidden()) m_picture4->show();
+    const bool peek = m_game.running() && m_game.peeking();
+    bool cut = false;
+    if (!m_game.running()) {
+        if (resized || m_shown.pieces) {
+            m_picture4->showWhole(m_boardPic);
+            m_shown.pieces = false;
+            m_shown.peek = false;
+        }
+    } else if (resized || !m_shown.pieces || m_shown.cutGame != m_game.gameNumber() ||
+               m_shown.cutSide != m_game.side()) {
+        // A new game, or a board of another size: the pieces are cut anew.
         m_picture4->setUpdatesEnabled(false);
         PicMove_E();
         m_picture4->setUpdatesEnabled(true);
+        cut = true;
     } else {
-        wholePicture();
+        if (m_shown.arrangement != m_game.board().pieces()) {
+            m_picture4->setArrangement(m_game.board().pieces());
+            m_shown.arrangement = m_game.board().pieces();
+        }
+        if (m_shown.moves != m_game.board().moveCount()) DrawNum();
     }
+    // A peek over pieces cut anew shows the whole picture at their new size.
+    if (peek != m_shown.peek || (peek && (cut || resized))) {
+        m_picture4->setPeek(peek ? m_boardPic : QImage());
+        m_shown.peek = peek;
+    }
+    m_picture4->setMarked(m_game.hintPiece());
 }
-
-void Form3::wholePicture() { m_picture4->showWhole(m_boardPic); }
 
 void Form3::PicMove_E() {
     const Twips tw(*m_p.screen);
@@ -339,72 +424,21 @@ void Form3::PicMove_E() {
     corners.reserve(plan.cells.size());
     for (const slide::PieceCut& c : plan.cells) corners.emplace_back(tw.xPx(c.left), tw.yPx(c.top));
     m_picture4->showPieces(std::move(pictures), std::move(corners), m_game.board().pieces());
-    // A zoom change while peeking: the whole picture at the new size.
-    if (m_game.peeking()) m_picture4->setPeek(m_boardPic);
+    m_shown.pieces = true;
+    m_shown.cutGame = m_game.gameNumber();
+    m_shown.cutSide = n;
+    m_shown.arrangement = m_game.board().pieces();
+    m_shown.moves = m_game.board().moveCount();
 }
 
 void Form3::DrawNum() {
     m_picture4->setPicture(m_game.board().lastIndex(),
                            blankFace(m_piecePx, m_game.board().moveCount(), m_numFont, palette()));
+    m_shown.moves = m_game.board().moveCount();
 }
-
-// ---------------------------------------------------------------- a game
-
-void Form3::StartGame() {
-    cancelPictureLoad();
-    // A new game replaces any kept one, even one left for a later start.
-    m_keeping = true;
-    const std::vector<slide::SoundCall> sounds = m_game.startGame(*m_p.rng);
-    // The shuffled pieces are cut and shown at once: the board behind them is black.
-    PicMove_E();
-    dropHintAndPeek();
-    seekPar();
-    mirrorGame();
-    play(sounds);
-}
-
-void Form3::GameClear() {
-    m_game.gameClear();
-    dropHintAndPeek();
-    seekPar();
-    if (pictureLoaded()) wholePicture();
-    mirrorGame();
-}
-
-void Form3::mirrorGame() {
-    keepGame();
-    Tim_Pic();
-    setFace(m_game.playingFace() ? 1 : 0);
-    if (m_game.running()) {
-        m_timer1->start();
-    } else {
-        m_timer1->stop();
-        m_timer2->stop();
-    }
-}
-
-void Form3::Tim_Pic() { m_picture1->showText(fromStd(slide::timeText(m_game.seconds()))); }
 
 void Form3::Timer1_Timer() {
-    if (m_game.tick()) Tim_Pic();
-}
-
-void Form3::perform(const std::vector<slide::Effect>& effects) {
-    for (const slide::Effect& e : effects) {
-        switch (e.kind) {
-        case slide::Effect::Play: play({e.sound}); break;
-        case slide::Effect::ShowWhole:
-            m_game.rezoom(zoomBounds());
-            mirrorZoom();
-            break;
-        case slide::Effect::Notice: notice(e.text); break;
-        case slide::Effect::Clear: GameClear(); break;
-        }
-    }
-}
-
-void Form3::play(const std::vector<slide::SoundCall>& sounds) {
-    for (const slide::SoundCall& s : sounds) m_p.sound->play(fromStd(s.name), s.flags);
+    if (m_game.tick()) showState();
 }
 
 void Form3::notice(const std::string& text) {
@@ -414,10 +448,15 @@ void Form3::notice(const std::string& text) {
 // ---------------------------------------------------------------- mouse
 
 void Form3::Image3_MouseUp(Qt::MouseButton button) {
-    if (button != Qt::LeftButton)
-        GameClear();
-    else if (pictureLoaded())
-        StartGame();
+    const unsigned game = m_game.gameNumber();
+    const slide::PuzzleOutcome out = m_game.releaseFace(buttonOf(button), *m_p.rng);
+    if (m_game.gameNumber() != game) {
+        // A new game cancels the open under way and replaces any kept game, even one left for a
+        // later start.
+        cancelPictureLoad();
+        m_keeping = true;
+    }
+    apply(out);
 }
 
 void Form3::Image4_MouseDown(int k, Qt::MouseButton button) {
@@ -427,20 +466,7 @@ void Form3::Image4_MouseDown(int k, Qt::MouseButton button) {
 
 void Form3::Image4_MouseUp(int k, Qt::MouseButton button) {
     m_timer2->stop();
-    // The release that ends a peek says nothing about the piece.
-    if (button == Qt::MiddleButton && m_game.peeking()) return peek(false);
-    if (button != Qt::LeftButton) return notice(m_game.pieceNotice(k));
-    const slide::MoveOutcome out = m_game.requestMove(k);
-    if (!out.moved) return;
-    dropHintAndPeek();
-    if (out.completed) {
-        m_timer1->stop();   // the final time stays in view until the game is cleared
-    } else {
-        m_picture4->setArrangement(m_game.board().pieces());
-        DrawNum();
-        keepGame();
-    }
-    perform(out.effects);
+    apply(m_game.releasePiece(k, buttonOf(button)));
 }
 
 void Form3::Timer2_Timer() {
@@ -450,7 +476,7 @@ void Form3::Timer2_Timer() {
         const Twips tw(*m_p.screen);
         const QPoint px = m_picture4->pointer();
         const int piece = m_game.dragTarget(whole(px.x() * tw.tppX()), whole(px.y() * tw.tppY()));
-        if (piece >= 0) Image4_MouseUp(piece, Qt::LeftButton);
+        if (piece >= 0) apply(m_game.requestMove(piece));
     }
     if (m_game.running()) m_timer2->start();
 }
@@ -485,7 +511,7 @@ void Form3::FSMenu_Click(int index) {
 
 void Form3::OMenu_Click(int index) {
     if (index == static_cast<int>(P3OMenu::Game1)) {
-        GameClear();
+        apply(m_game.gameClear());
         hide();
         emit switchToGame1();
         return;
@@ -493,9 +519,7 @@ void Form3::OMenu_Click(int index) {
     const std::optional<int> side = slide::sideOfSizeItem(index);
     if (!side) return;
     cancelPictureLoad();
-    GameClear();
-    m_game.setSide(*side);
-    mirrorSize();
+    apply(m_game.setSide(*side));
     save(slide::sideSetting(), fromStd(slide::storedSide(*side)));
 }
 

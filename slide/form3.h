@@ -60,11 +60,6 @@ public:
     using Opened = std::function<void(bool shown, PictureLoader::Failure why)>;
     void F_Open(const QString& file, bool remember = true, Opened then = {});
     void VScroll1_Change();
-    void PicMove_E();
-    void DrawNum();
-    void StartGame();
-    void GameClear();
-    void Tim_Pic();
     void Timer1_Timer();
     void Timer2_Timer();
     void Image3_MouseUp(Qt::MouseButton button);
@@ -128,17 +123,24 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // What a command did: nothing at all when the game refused it; otherwise its effects in
+    // order, then the game's state, then the game kept on disk and the searches brought in
+    // line with the game now running.
+    void apply(const slide::PuzzleOutcome& out);
+    void playEffect(const slide::Effect& e);
+    // The whole state of the game on screen: clock and its timers, face, size mark, zoom and
+    // board. Only what differs from what is shown is drawn again.
+    void showState();
+    // The board: the whole picture while no game runs, the pieces in their places during one,
+    // the peek over them and the hint's mark.
+    void showBoard();
+    // Cuts the picture at the board's size into the pieces and shows them as they lie.
+    void PicMove_E();
+    // The blank's face with the move count.
+    void DrawNum();
     void mirrorSize();
     void setFace(int i);
     void windowFit();
-    // Shows the game's zoom: the percent, the bar, and over a picture the board at its size in
-    // the window fitted round it, with the whole picture or the pieces cut anew.
-    void mirrorZoom();
-    // The clock, its timers and the face as the game has them.
-    void mirrorGame();
-    void wholePicture();
-    void perform(const std::vector<slide::Effect>& effects);
-    void play(const std::vector<slide::SoundCall>& sounds);
     void notice(const std::string& text);
     // The open dialog without the read-only box; nothing when cancelled.
     std::optional<QString> askFile(const std::string& filter, const QString& initialName);
@@ -147,8 +149,6 @@ private:
     // The hint item wired to its search.
     void connectExtras();
     void hintFound(int position);
-    // Mirrors the game's hint and peek on the board after a move, a start or an end.
-    void dropHintAndPeek();
     // After a start or an end: seeks the par the game wants, else drops the search under way.
     void seekPar();
 
@@ -165,6 +165,29 @@ private:
     // The picture at the board's size, and the size of a piece picture at the last cut.
     QImage m_boardPic;
     QSize m_piecePx;
+    // Counts the pictures opened: a new one is cut anew even at the board's old size.
+    quint64 m_pictureSerial = 0;
+
+    // What the screen shows of the game, so that a command redraws only what it changed: a
+    // move draws two pieces and the count, not the whole board.
+    struct Shown {
+        // The game as last shown: a start, an end or a move since then is news to the searches.
+        unsigned game = 0;
+        bool running = false;
+        std::vector<int16_t> board;
+        int seconds = -1;
+        // The board as drawn: for which picture and at which size, the pieces of which game
+        // (the whole picture when none), where they lie, the count and the peek.
+        quint64 picture = 0;
+        long boardW = -1, boardH = -1;
+        bool pieces = false;
+        unsigned cutGame = 0;
+        int cutSide = 0;
+        std::vector<int16_t> arrangement;
+        int32_t moves = -1;
+        bool peek = false;
+    };
+    Shown m_shown;
 
     // Tool row geometry in twips.
     double m_rowTop = 0, m_rowHeight = 525;

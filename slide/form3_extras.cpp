@@ -37,20 +37,11 @@ void Form3::showHint() {
 
 void Form3::hintFound(int position) {
     const slide::PuzzleBoard& b = m_game.board();
-    if (!m_game.running() || position < 0 || position > b.lastIndex()) return;
-    if (m_game.setHint(b.pieceAt(position))) m_picture4->setMarked(m_game.hintPiece());
+    if (position < 0 || position > b.lastIndex()) return;
+    apply(m_game.setHint(b.pieceAt(position)));
 }
 
-void Form3::dropHintAndPeek() {
-    m_hintSearch->cancel();
-    m_picture4->setMarked(m_game.hintPiece());
-    if (!m_game.peeking()) m_picture4->setPeek(QImage());
-}
-
-void Form3::peek(bool on) {
-    if (!pictureLoaded() || !m_game.setPeek(on)) return;
-    m_picture4->setPeek(m_game.peeking() ? m_boardPic : QImage());
-}
+void Form3::peek(bool on) { apply(m_game.setPeek(on)); }
 
 void Form3::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
@@ -113,17 +104,12 @@ slide::PictureDecode decodeOf(PictureLoader::Failure why) {
 void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
     // Nothing stored changes (side, picture) until the whole game is back.
     const int side = m_game.side();
-    if (saved.board.side() != side) {
-        m_game.setSide(saved.board.side());
-        mirrorSize();
-    }
+    if (saved.board.side() != side) apply(m_game.setSide(saved.board.side()));
     const QString file = QString::fromStdString(saved.picture.file);
     F_Open(file, false, [this, saved, side, file, then = std::move(then)](bool, PictureLoader::Failure why) {
-        if (!m_game.continueSaved(saved)) {
-            if (m_game.side() != side) {
-                m_game.setSide(side);
-                mirrorSize();
-            }
+        const slide::PuzzleOutcome out = m_game.continueSaved(saved);
+        if (!out) {
+            if (m_game.side() != side) apply(m_game.setSide(side));
             then(false, why);
             return;
         }
@@ -131,10 +117,7 @@ void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
             save(slide::sideSetting(), QString::fromStdString(slide::storedSide(saved.board.side())));
         save(slide::pictureSetting(), file);
         // The pieces cut and shown as they lay.
-        PicMove_E();
-        dropHintAndPeek();
-        seekPar();
-        mirrorGame();
+        apply(out);
         then(true, PictureLoader::Failure::None);
     });
 }

@@ -18,26 +18,35 @@ void PuzzleGame::setThemeSound(int slot, std::string name) {
     if (slot == FourHomeSound || slot == LastThreeSound) m_themeSounds[static_cast<std::size_t>(slot)] = std::move(name);
 }
 
-void PuzzleGame::setSide(int side) {
+PuzzleOutcome PuzzleGame::setSide(int side) {
     gameClear();
     m_board = PuzzleBoard(side >= 4 && side <= 7 ? side : 4);
+    return PuzzleOutcome::done();
 }
 
-std::vector<SoundCall> PuzzleGame::startGame(std::mt19937& random) {
+PuzzleOutcome PuzzleGame::startGame(std::mt19937& random) {
     m_board.resetToHome();
     m_board.setMoveCount(0);
     shuffle(m_board, random);
     begin();
-    if (!sound(StartSound).empty()) return {{sound(StartSound), sndflag::Async}};
-    return {{kSystemStart, sndflag::Alias | sndflag::Async}};
+    const SoundCall start = sound(StartSound).empty() ? SoundCall{kSystemStart, sndflag::Alias | sndflag::Async}
+                                                      : SoundCall{sound(StartSound), sndflag::Async};
+    return PuzzleOutcome::done({{Effect::Play, start, {}, {}}});
 }
 
-bool PuzzleGame::startOn(const PuzzleBoard& board) {
-    if (board.side() != side()) return false;
+PuzzleOutcome PuzzleGame::startOn(const PuzzleBoard& board) {
+    if (board.side() != side()) return PuzzleOutcome::refused();
     m_board = board;
     m_board.setMoveCount(0);
     begin();
-    return true;
+    return PuzzleOutcome::done();
+}
+
+PuzzleOutcome PuzzleGame::releaseFace(Button button, std::mt19937& random) {
+    if (button != Button::Left) return gameClear();
+    // There is nothing to cut without a picture.
+    if (!pictureLoaded()) return PuzzleOutcome::refused();
+    return startGame(random);
 }
 
 void PuzzleGame::begin() {
@@ -52,25 +61,28 @@ void PuzzleGame::begin() {
     m_par.reset();
 }
 
-MoveOutcome PuzzleGame::requestMove(int piece) {
-    MoveOutcome out;
-    if (!m_running || m_peeking) return out;
+PuzzleOutcome PuzzleGame::requestMove(int piece) {
+    if (!m_running || m_peeking) return PuzzleOutcome::refused();
     const std::optional<Exchange> e = m_board.requestMove(piece);
-    if (!e) return out;
+    if (!e) return PuzzleOutcome::refused();
     m_hint = -1;
-    out.moved = true;
-    out.exchange = *e;
-    out.moves = m_board.moveCount();
-    out.effects = progress(out.completed);
-    return out;
+    return PuzzleOutcome::done(progress(*e));
 }
 
-std::vector<Effect> PuzzleGame::progress(bool& completed) {
+PuzzleOutcome PuzzleGame::releasePiece(int piece, Button button) {
+    // The middle button was held for the peek, not to ask about a piece.
+    if (button == Button::Middle && m_peeking) return setPeek(false);
+    if (button == Button::Left) return requestMove(piece);
+    const std::string text = pieceNotice(piece);
+    if (text.empty()) return PuzzleOutcome::refused();
+    return PuzzleOutcome::done({{Effect::Notice, {}, text, {}}});
+}
+
+std::vector<Effect> PuzzleGame::progress(const Exchange& exchange) {
     const int h = m_board.homeCount();
     const int all = m_board.lastIndex() + 1;
-    completed = false;
     if (h == all) {
-        completed = true;
+        // The whole picture replaces the pieces: the last move is never drawn.
         m_running = false;   // the clock stands and keeps the final time until the clear
         m_finished = true;
         m_peeking = false;
@@ -78,26 +90,29 @@ std::vector<Effect> PuzzleGame::progress(bool& completed) {
         const SoundCall done = sound(CompleteSound).empty()
                                    ? SoundCall{kSystemStart, sndflag::Alias | sndflag::NoStop | sndflag::Async}
                                    : SoundCall{sound(CompleteSound), sndflag::NoStop | sndflag::Async};
-        return {{Effect::Play, kStopSound, {}},
-                {Effect::ShowWhole, {}, {}},
-                {Effect::Play, done, {}},
-                {Effect::Notice, {}, completionText(m_board.moveCount(), m_par)},
-                {Effect::Clear, {}, {}}};
+        return {{Effect::Play, kStopSound, {}, {}},
+                {Effect::ShowWhole, {}, {}, {}},
+                {Effect::Play, done, {}, {}},
+                {Effect::Notice, {}, completionText(m_board.moveCount(), m_par), {}},
+                {Effect::Clear, {}, {}, {}}};
     }
+    std::vector<Effect> effects{{Effect::Moved, {}, {}, exchange}};
     // A milestone counts once per game, also when its slot has no file.
-    auto milestone = [this](int entry, int slot) -> std::vector<Effect> {
-        if (m_milestone[static_cast<std::size_t>(entry)]) return {};
+    auto milestone = [this, &effects](int entry, int slot) {
+        if (m_milestone[static_cast<std::size_t>(entry)]) return;
         m_milestone[static_cast<std::size_t>(entry)] = true;
         const std::string& name = sound(slot).empty() ? m_themeSounds[static_cast<std::size_t>(slot)] : sound(slot);
-        if (name.empty()) return {};
-        return {{Effect::Play, kStopSound, {}}, {Effect::Play, {name, sndflag::NoStop | sndflag::Async}, {}}};
+        if (name.empty()) return;
+        effects.push_back({Effect::Play, kStopSound, {}, {}});
+        effects.push_back({Effect::Play, {name, sndflag::NoStop | sndflag::Async}, {}, {}});
     };
-    if (h == 4) return milestone(0, FourHomeSound);
-    if (h == all - 3) return milestone(1, LastThreeSound);
-    return {};
+    if (h == 4) milestone(0, FourHomeSound);
+    if (h == all - 3) milestone(1, LastThreeSound);
+    return effects;
 }
 
-void PuzzleGame::gameClear() {
+PuzzleOutcome PuzzleGame::gameClear() {
+    if (!m_running && !m_finished) return PuzzleOutcome::refused();
     m_board.resetToHome();
     m_running = false;
     m_finished = false;
@@ -105,6 +120,7 @@ void PuzzleGame::gameClear() {
     m_peeking = false;
     m_hint = -1;
     m_par.reset();
+    return PuzzleOutcome::done();
 }
 
 bool PuzzleGame::tick() {
@@ -113,19 +129,19 @@ bool PuzzleGame::tick() {
     return true;
 }
 
-bool PuzzleGame::setPeek(bool on) {
+PuzzleOutcome PuzzleGame::setPeek(bool on) {
     on = on && m_running;
-    if (on == m_peeking) return false;
+    if (on == m_peeking) return PuzzleOutcome::refused();
     m_peeking = on;
-    return true;
+    return PuzzleOutcome::done();
 }
 
-bool PuzzleGame::setHint(int piece) {
-    if (!m_running) return false;
+PuzzleOutcome PuzzleGame::setHint(int piece) {
+    if (!m_running) return PuzzleOutcome::refused();
     const int p = m_board.positionOf(piece);
-    if (p < 0 || !m_board.clickMoves(p)) return false;
+    if (p < 0 || !m_board.clickMoves(p)) return PuzzleOutcome::refused();
     m_hint = piece;
-    return true;
+    return PuzzleOutcome::done();
 }
 
 std::optional<PuzzleBoard> PuzzleGame::parWanted() const {
@@ -146,21 +162,23 @@ std::string PuzzleGame::pieceNotice(int piece) const {
 
 // ---------------------------------------------------------------- picture and zoom
 
-void PuzzleGame::openPicture(std::string file, long W, long H, long workW, long workH, const ZoomBounds& bounds) {
+PuzzleOutcome PuzzleGame::openPicture(std::string file, long W, long H, long workW, long workH,
+                                     const ZoomBounds& bounds) {
     m_pictureFile = std::move(file);
     m_pictureW = W;
     m_pictureH = H;
     gameClear();
     m_zoomBar = std::clamp(barFromZoom(firstZoom(W, H, workW, workH)), kZoomBarMin, kZoomBarMax);
     rezoom(bounds);
+    return PuzzleOutcome::done();
 }
 
-bool PuzzleGame::moveZoomBar(int value, const ZoomBounds& bounds) {
+PuzzleOutcome PuzzleGame::moveZoomBar(int value, const ZoomBounds& bounds) {
     value = std::clamp(value, kZoomBarMin, kZoomBarMax);
-    if (value == m_zoomBar) return false;
+    if (value == m_zoomBar) return PuzzleOutcome::refused();
     m_zoomBar = value;
     rezoom(bounds);
-    return true;
+    return PuzzleOutcome::done();
 }
 
 void PuzzleGame::rezoom(const ZoomBounds& bounds) {
@@ -181,7 +199,7 @@ bool PuzzleGame::restoreZoom(const std::string& stored, const ZoomBounds& bounds
 
 bool PuzzleGame::restoreZoom(int percent, const ZoomBounds& bounds) {
     if (!pictureLoaded()) return false;
-    return moveZoomBar(barFromZoom(percent), bounds);
+    return moveZoomBar(barFromZoom(percent), bounds).taken;
 }
 
 ZoomBounds PuzzleGame::zoomBounds(long workW, long workH, double frameH) const {

@@ -3,6 +3,7 @@
 // what it is told.
 #pragma once
 
+#include "outcome.h"
 #include "piecegeometry.h"
 #include "puzzleboard.h"
 #include "zoom.h"
@@ -41,29 +42,31 @@ inline constexpr const char* kSystemStart = "SystemStart";
 // Sound slots: 0 move (never played), 1 start, 2 four at home, 3 three not at home, 4 complete.
 enum SoundSlot : int { MoveSound = 0, StartSound = 1, FourHomeSound = 2, LastThreeSound = 3, CompleteSound = 4 };
 
-// One thing the window plays or shows after a move, in the order the game lists them.
+// Two effects are the same when they draw the same move.
+inline bool operator==(const Exchange& a, const Exchange& b) { return a.from == b.from && a.to == b.to; }
+
+// One thing the window plays or shows after a command, in the order the game lists them.
 struct Effect {
     enum Kind {
+        Moved,       // the piece's new place and the blank's count are drawn (an ordinary move)
         Play,        // the sound
         ShowWhole,   // the zoom change run at the bar's value: the whole picture within the bounds
         Notice,      // the text in a message box with the information icon, waited for
-        Clear,       // the game cleared: every piece home and hidden, the clock at 0, the ready face
+        Clear,       // the notice is done with: the game is given up, every piece home and hidden
     };
     Kind kind = Play;
     SoundCall sound;
     std::string text;
+    Exchange exchange;   // Moved: the piece's old place and the blank's old place
     bool operator==(const Effect&) const = default;
 };
 
-struct MoveOutcome {
-    bool moved = false;
-    Exchange exchange;                 // the piece's old place and the blank's old place
-    bool completed = false;            // the picture is whole: the game has ended
-    int32_t moves = 0;                 // the move count after the move
-    // After the move is drawn. A completion draws no move: the playing sound stops, the
-    // whole picture, the completion sound, "Great！( Move: n )", then the cleared game.
-    std::vector<Effect> effects;
-};
+// What a player's command did: refused (nothing changed), or taken with the effects to play
+// before the window shows the game's state again.
+using PuzzleOutcome = Outcome<Effect>;
+
+// The mouse button a release came from, as far as the rules tell buttons apart.
+enum class Button { Left, Middle, Other };
 
 // Where the board lies in the window, in twips: its top below the tool row, whose right end is
 // also the smallest side a board may have, and the border round its inner area (both sides).
@@ -120,6 +123,8 @@ public:
     // The face button shows the playing face from the start until the game is cleared, also
     // while the completion notice is up.
     bool playingFace() const { return m_running || m_finished; }
+    // The picture was completed and the game not yet cleared (its notice is up).
+    bool finished() const { return m_finished; }
     int seconds() const { return m_seconds; }
     bool milestoneDone(int i) const { return m_milestone[static_cast<std::size_t>(i)]; }
 
@@ -130,14 +135,19 @@ public:
     void setThemeSound(int slot, std::string name);
 
     // A new board of that side (4..7; anything else gives 4); any game ends without a word.
-    void setSide(int side);
+    // The side it already has is chosen all the same.
+    PuzzleOutcome setSide(int side);
 
     // Shuffles from the home arrangement until no piece is at home; the move count and the
-    // clock start at 0. Returns the start sound. Also starts a game anew over a running one.
-    std::vector<SoundCall> startGame(std::mt19937& random);
-    // Starts a game on an arrangement made elsewhere (no shuffle); false when it is no board
+    // clock start at 0. Plays the start sound. Also starts a game anew over a running one.
+    PuzzleOutcome startGame(std::mt19937& random);
+    // Starts a game on an arrangement made elsewhere (no shuffle); refused when it is no board
     // of this side.
-    bool startOn(const PuzzleBoard& board);
+    PuzzleOutcome startOn(const PuzzleBoard& board);
+
+    // The face button let go: the left button starts a game, but only over a picture; any
+    // other button gives the game up.
+    PuzzleOutcome releaseFace(Button button, std::mt19937& random);
 
     // The picture: its file (the one shown, remembered for the next start) and its own size
     // in twips. None before the first open.
@@ -147,7 +157,7 @@ public:
     long pictureH() const { return m_pictureH; }
     // A picture of W × H twips is open: any game ends without a word and the zoom starts at
     // the picture's first zoom on a work area of workW × workH, settled within the bounds.
-    void openPicture(std::string file, long W, long H, long workW, long workH, const ZoomBounds& bounds);
+    PuzzleOutcome openPicture(std::string file, long W, long H, long workW, long workH, const ZoomBounds& bounds);
 
     // The zoom bar's value (10..30000; the zoom is 30000 − value) and the percent shown. They
     // start at the bar's 10 and a shown 100; over a picture the percent is the settled zoom.
@@ -155,10 +165,10 @@ public:
     int zoomPercent() const { return m_percent; }
     // What is stored as VS_Value: the percent shown.
     std::string storedZoom() const { return std::to_string(m_percent); }
-    // The player moved the bar: false when it already stood there (nothing changes). Without a
-    // picture only the percent shown follows; over one the zoom settles within the bounds,
-    // and the bar goes where it settled.
-    bool moveZoomBar(int value, const ZoomBounds& bounds);
+    // The player moved the bar: refused when it already stood there. Without a picture only
+    // the percent shown follows; over one the zoom settles within the bounds, and the bar goes
+    // where it settled.
+    PuzzleOutcome moveZoomBar(int value, const ZoomBounds& bounds);
     // The zoom change at the bar's own value.
     void rezoom(const ZoomBounds& bounds);
     // The remembered zoom (VS_Value as stored, or its percent read back), at start-up over a
@@ -184,24 +194,33 @@ public:
     std::string pieceNotice(int piece) const;
 
     // The move request for piece k (a left-button release on its picture, or a step of the
-    // dragged blank). Nothing happens while no game runs or when the click rule refuses it.
-    MoveOutcome requestMove(int piece);
+    // dragged blank). Refused while no game runs, while peeking, or when the click rule
+    // refuses it. An ordinary move is drawn first, then any milestone sound; a completion
+    // draws no move: the playing sound stops, the whole picture, the completion sound,
+    // "Great！( Move: n )", then the game is cleared.
+    PuzzleOutcome requestMove(int piece);
 
-    // Ends the game in progress, if any, without a message: every piece home, clock at 0.
-    void gameClear();
+    // A button let go over piece k: the middle button that ends a peek says nothing about the
+    // piece; another button than the left shows the piece's notice during a game; the left
+    // one asks to move it.
+    PuzzleOutcome releasePiece(int piece, Button button);
+
+    // Ends the game in progress, or the completed one whose notice was up, without a message:
+    // every piece home, clock at 0. Refused when there is no game to end.
+    PuzzleOutcome gameClear();
 
     // One second of the clock; false when no game runs (the clock stands).
     bool tick();
 
     // The peek: while the player holds it the board shows the whole picture instead of the
-    // pieces, the clock goes on and moves are refused. Only during a game; true when the
-    // state changed. Any end or start of a game lets it go.
-    bool setPeek(bool on);
+    // pieces, the clock goes on and moves are refused. Only during a game; refused when it
+    // changes nothing. Any end or start of a game lets it go.
+    PuzzleOutcome setPeek(bool on);
     bool peeking() const { return m_peeking; }
 
     // The piece a hint marks, -1 for none. Only a piece the click rule lets move now can be
-    // marked (true when it was); a move, a start or the end of the game takes the mark away.
-    bool setHint(int piece);
+    // marked (refused otherwise); a move, a start or the end of the game takes the mark away.
+    PuzzleOutcome setHint(int piece);
     int hintPiece() const { return m_hint; }
 
     // The par: the fewest moves that solve the running game's starting board, shown beside the
@@ -223,14 +242,15 @@ public:
     // or out of range anywhere.
     static std::optional<SavedPuzzle> readSaved(std::string_view text);
     // Plays a saved game on over the open picture: its board, moves, clock, milestones and par
-    // as they were. False, with nothing changed, when it is no board of this side or the
-    // picture open is not the file it was played on.
-    bool continueSaved(const SavedPuzzle& saved);
+    // as they were. Refused when it is no board of this side or the picture open is not the
+    // file it was played on.
+    PuzzleOutcome continueSaved(const SavedPuzzle& saved);
 
 private:
     // A game starts: running, nothing held or marked, no milestone yet, the clock at 0.
     void begin();
-    std::vector<Effect> progress(bool& completed);
+    // What a move that made exchange leads to: the milestones, or the completion.
+    std::vector<Effect> progress(const Exchange& exchange);
 
     PuzzleBoard m_board;
     bool m_running = false;

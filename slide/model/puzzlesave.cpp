@@ -108,17 +108,17 @@ std::optional<SavedPuzzle> PuzzleGame::readSaved(std::string_view text) {
     return s;
 }
 
-bool PuzzleGame::continueSaved(const SavedPuzzle& saved) {
+PuzzleOutcome PuzzleGame::continueSaved(const SavedPuzzle& saved) {
     if (saved.board.side() != side() || !pictureLoaded() || m_pictureFile != saved.picture.file ||
         saved.board.solved())
-        return false;
+        return PuzzleOutcome::refused();
     m_board = saved.board;
     begin();   // a new game number: a par sought for the game before is not this one's
     m_start = saved.start;
     m_par = saved.par;
     m_seconds = saved.seconds;
     m_milestone = saved.milestones;
-    return true;
+    return PuzzleOutcome::done();
 }
 
 }  // namespace slide

@@ -16,10 +16,19 @@ namespace {
 using slide::Effect;
 using slide::PuzzleBoard;
 using slide::PuzzleGame;
-using slide::SoundCall;
 namespace f = slide::sndflag;
 
-Effect play(const char* name, unsigned flags) { return {Effect::Play, {name, flags}, {}}; }
+Effect play(const char* name, unsigned flags) { return {Effect::Play, {name, flags}, {}, {}}; }
+
+// What a taken move plays once its piece is drawn: the effects after the Moved that comes first.
+std::vector<Effect> afterTheMove(const slide::PuzzleOutcome& out) {
+    EXPECT_TRUE(out.taken);
+    if (out.effects.empty() || out.effects.front().kind != Effect::Moved) {
+        ADD_FAILURE() << "the move is not drawn first";
+        return out.effects;
+    }
+    return {out.effects.begin() + 1, out.effects.end()};
+}
 
 // A 4 × 4 board: the given positions hold the given pieces, the positions in `homes` hold
 // their own piece, and every other position a wrong one.
@@ -63,64 +72,68 @@ protected:
 
 TEST_F(Game, StartShufflesUntilNothingIsHomeAndPlaysTheStartSound) {
     std::mt19937 random(42);
-    EXPECT_EQ(game.startGame(random), (std::vector<SoundCall>{{"SystemStart", f::Alias | f::Async}}));
+    const slide::PuzzleOutcome out = game.startGame(random);
+    EXPECT_TRUE(out.taken);
+    EXPECT_EQ(out.effects, (std::vector<Effect>{play("SystemStart", f::Alias | f::Async)}));
     EXPECT_TRUE(game.running());
     EXPECT_EQ(game.board().homeCount(), 0);
     EXPECT_EQ(game.board().moveCount(), 0);
     EXPECT_EQ(game.seconds(), 0);
     game.setSound(slide::StartSound, "/snd/start.wav");
-    EXPECT_EQ(game.startGame(random), (std::vector<SoundCall>{{"/snd/start.wav", f::Async}}));
+    EXPECT_EQ(game.startGame(random).effects, (std::vector<Effect>{play("/snd/start.wav", f::Async)}));
     EXPECT_EQ(game.board().homeCount(), 0);
 }
 
 TEST_F(Game, MovesCountAndOnlyWhileRunning) {
     // blank at 1, piece 1 at 2: a click on piece 1 brings it home
     const PuzzleBoard b = arranged({{1, 15}, {2, 1}}, {});
-    EXPECT_FALSE(game.requestMove(1).moved);   // no game yet
+    EXPECT_FALSE(game.requestMove(1).taken);   // no game yet
     startOn(b, 0);
-    EXPECT_FALSE(game.requestMove(15).moved);   // the blank itself
+    EXPECT_FALSE(game.requestMove(15).taken);   // the blank itself
     EXPECT_EQ(game.board().moveCount(), 0);
-    const slide::MoveOutcome out = game.requestMove(1);
-    EXPECT_TRUE(out.moved);
-    EXPECT_EQ(out.exchange.from, 2);
-    EXPECT_EQ(out.exchange.to, 1);
-    EXPECT_EQ(out.moves, 1);
+    const slide::PuzzleOutcome out = game.requestMove(1);
+    EXPECT_TRUE(out.taken);
+    EXPECT_EQ(game.board().moveCount(), 1);
     EXPECT_EQ(game.board().blankPos(), 2);
-    EXPECT_TRUE(out.effects.empty());   // an ordinary move is silent
+    // An ordinary move is silent: only its drawing, with the piece's old place and the blank's.
+    ASSERT_EQ(out.effects.size(), 1u);
+    EXPECT_EQ(out.effects[0].kind, Effect::Moved);
+    EXPECT_EQ(out.effects[0].exchange.from, 2);
+    EXPECT_EQ(out.effects[0].exchange.to, 1);
 }
 
 TEST_F(Game, FourAtHomePlaysOncePerGame) {
     game.setSound(slide::FourHomeSound, "four.wav");
     startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
     const std::vector<Effect> four{play("", f::Sync), play("four.wav", f::NoStop | f::Async)};
-    EXPECT_EQ(game.requestMove(1).effects, four);
+    EXPECT_EQ(afterTheMove(game.requestMove(1)), four);
     EXPECT_TRUE(game.milestoneDone(0));
-    EXPECT_TRUE(game.requestMove(1).effects.empty());   // back to 3
-    EXPECT_TRUE(game.requestMove(1).effects.empty());   // 4 again: not a second time
+    EXPECT_TRUE(afterTheMove(game.requestMove(1)).empty());   // back to 3
+    EXPECT_TRUE(afterTheMove(game.requestMove(1)).empty());   // 4 again: not a second time
     // A new game may play it again.
     startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
     EXPECT_FALSE(game.milestoneDone(0));
-    EXPECT_EQ(game.requestMove(1).effects, four);
+    EXPECT_EQ(afterTheMove(game.requestMove(1)), four);
 }
 
 TEST_F(Game, AMilestoneSteppedOverIsNotPlayed) {
     game.setSound(slide::FourHomeSound, "four.wav");
     // blank at 11, piece 11 at 15: one move brings both home, 3 → 5
     startOn(arranged({{11, 15}, {15, 11}}, {0, 1, 2}), 3);
-    const slide::MoveOutcome out = game.requestMove(11);
-    EXPECT_TRUE(out.moved);
+    const slide::PuzzleOutcome out = game.requestMove(11);
+    EXPECT_TRUE(out.taken);
     EXPECT_EQ(game.board().homeCount(), 5);
-    EXPECT_TRUE(out.effects.empty());
+    EXPECT_TRUE(afterTheMove(out).empty());
     EXPECT_FALSE(game.milestoneDone(0));
 }
 
 TEST_F(Game, AMilestoneWithoutAFileCountsSilently) {
     startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
-    EXPECT_TRUE(game.requestMove(1).effects.empty());
+    EXPECT_TRUE(afterTheMove(game.requestMove(1)).empty());
     EXPECT_TRUE(game.milestoneDone(0));
     game.setSound(slide::FourHomeSound, "four.wav");
     game.requestMove(1);
-    EXPECT_TRUE(game.requestMove(1).effects.empty());
+    EXPECT_TRUE(afterTheMove(game.requestMove(1)).empty());
 }
 
 TEST_F(Game, AnEmptyMilestoneSlotPlaysTheProgramsOwnSound) {
@@ -139,7 +152,7 @@ TEST_F(Game, AnEmptyMilestoneSlotPlaysTheProgramsOwnSound) {
         game.setSound(slide::FourHomeSound, c.player);
         game.setThemeSound(slide::FourHomeSound, c.theme);
         startOn(arranged({{1, 15}, {2, 1}}, {12, 13, 14}), 3);
-        const std::vector<Effect> effects = game.requestMove(1).effects;
+        const std::vector<Effect> effects = afterTheMove(game.requestMove(1));
         if (*c.played == 0)
             EXPECT_TRUE(effects.empty()) << c.player << "|" << c.theme;
         else
@@ -150,7 +163,7 @@ TEST_F(Game, AnEmptyMilestoneSlotPlaysTheProgramsOwnSound) {
     game.setSound(slide::StartSound, "");
     game.setThemeSound(slide::StartSound, "theme/start.wav");
     std::mt19937 rng(3);
-    EXPECT_EQ(game.startGame(rng), (std::vector<slide::SoundCall>{{slide::kSystemStart, f::Alias | f::Async}}));
+    EXPECT_EQ(game.startGame(rng).effects, (std::vector<Effect>{play(slide::kSystemStart, f::Alias | f::Async)}));
 }
 
 TEST_F(Game, ThreeNotAtHomeReachedExactly) {
@@ -159,9 +172,9 @@ TEST_F(Game, ThreeNotAtHomeReachedExactly) {
     for (int p = 3; p <= 14; ++p) homes.insert(p);
     // positions 0, 1, 2, 15 are wrong: blank at 1, piece 1 at 2 → 13 at home after the move
     startOn(arranged({{1, 15}, {2, 1}, {0, 2}, {15, 0}}, homes), 12);
-    const slide::MoveOutcome out = game.requestMove(1);
+    const slide::PuzzleOutcome out = game.requestMove(1);
     EXPECT_EQ(game.board().homeCount(), 13);
-    EXPECT_EQ(out.effects, (std::vector<Effect>{play("", f::Sync), play("last.wav", f::NoStop | f::Async)}));
+    EXPECT_EQ(afterTheMove(out), (std::vector<Effect>{play("", f::Sync), play("last.wav", f::NoStop | f::Async)}));
     EXPECT_TRUE(game.milestoneDone(1));
 }
 
@@ -174,21 +187,23 @@ TEST_F(Game, CompletionFromTwoAwayPlaysOnlyTheCompletionSound) {
     for (int p = 0; p <= 13; ++p) homes.insert(p);
     startOn(arranged({{14, 15}, {15, 14}}, homes), 14);
     for (int i = 0; i < 5; ++i) game.tick();
-    const slide::MoveOutcome out = game.requestMove(14);
-    EXPECT_TRUE(out.completed);
-    EXPECT_EQ(out.moves, 1);
+    const slide::PuzzleOutcome out = game.requestMove(14);
+    EXPECT_TRUE(out.taken);
+    EXPECT_TRUE(game.finished());
+    EXPECT_EQ(game.board().moveCount(), 1);
     EXPECT_EQ(out.effects, (std::vector<Effect>{play("", f::Sync),
-                                                {Effect::ShowWhole, {}, {}},
+                                                {Effect::ShowWhole, {}, {}, {}},
                                                 play("SystemStart", f::Alias | f::NoStop | f::Async),
-                                                {Effect::Notice, {}, "Great！( Move: 1 )"},
-                                                {Effect::Clear, {}, {}}}));
+                                                {Effect::Notice, {}, "Great！( Move: 1 )", {}},
+                                                {Effect::Clear, {}, {}, {}}}));
     EXPECT_FALSE(game.running());
     EXPECT_TRUE(game.playingFace());
     EXPECT_EQ(game.seconds(), 5);       // the final time stays until the game is cleared
     EXPECT_FALSE(game.tick());          // the clock stands
     EXPECT_EQ(game.seconds(), 5);
     EXPECT_TRUE(game.board().solved());
-    game.gameClear();
+    EXPECT_TRUE(game.gameClear().taken);
+    EXPECT_FALSE(game.finished());
     EXPECT_EQ(game.seconds(), 0);
     EXPECT_FALSE(game.playingFace());
     EXPECT_EQ(game.board().moveCount(), 1);   // kept, only not shown
@@ -298,12 +313,12 @@ TEST(PuzzleGamePeek, RefusesMovesWhileHeldAndOnlyDuringAGame) {
     EXPECT_TRUE(g.setPeek(true));
     EXPECT_FALSE(g.setPeek(true));   // already held
     const auto refused = g.requestMove(g.board().pieceAt(6));
-    EXPECT_FALSE(refused.moved);
+    EXPECT_FALSE(refused.taken);
     EXPECT_EQ(g.board().moveCount(), 0);
     EXPECT_TRUE(g.tick());           // the clock goes on
     EXPECT_EQ(g.seconds(), 1);
     EXPECT_TRUE(g.setPeek(false));
-    EXPECT_TRUE(g.requestMove(g.board().pieceAt(6)).moved);
+    EXPECT_TRUE(g.requestMove(g.board().pieceAt(6)).taken);
 }
 
 TEST(PuzzleGamePeek, EveryEndOrStartOfAGameLetsItGo) {
@@ -337,9 +352,9 @@ TEST(PuzzleGameHint, MarksOnlyAPieceThatCanMoveAndAMoveTakesTheMarkAway) {
         EXPECT_EQ(g.hintPiece(), g.board().pieceAt(p));
     }
     // A refused click keeps it; a move takes it away.
-    EXPECT_FALSE(g.requestMove(g.board().pieceAt(0)).moved);
+    EXPECT_FALSE(g.requestMove(g.board().pieceAt(0)).taken);
     EXPECT_NE(g.hintPiece(), -1);
-    EXPECT_TRUE(g.requestMove(g.board().pieceAt(9)).moved);
+    EXPECT_TRUE(g.requestMove(g.board().pieceAt(9)).taken);
     EXPECT_EQ(g.hintPiece(), -1);
 }
 
@@ -351,10 +366,9 @@ PuzzleBoard twoAway() {
     return arranged({{14, 15}, {15, 14}}, homes);
 }
 
-std::string completionNotice(const slide::MoveOutcome& out) {
-    for (const Effect& e : out.effects)
-        if (e.kind == Effect::Notice) return e.text;
-    return "(no notice)";
+std::string completionNotice(const slide::PuzzleOutcome& out) {
+    const std::vector<Effect> notices = out.all(Effect::Notice);
+    return notices.empty() ? "(no notice)" : notices.front().text;
 }
 
 TEST(PuzzleGamePar, ATold4x4ParIsShownBesideTheMoves) {
@@ -363,15 +377,15 @@ TEST(PuzzleGamePar, ATold4x4ParIsShownBesideTheMoves) {
     ASSERT_TRUE(g.parWanted().has_value());
     EXPECT_EQ(g.parWanted()->pieces(), twoAway().pieces());
     // A move does not change the board whose par is wanted: the start's.
-    ASSERT_TRUE(g.requestMove(g.board().pieceAt(10)).moved);
+    ASSERT_TRUE(g.requestMove(g.board().pieceAt(10)).taken);
     ASSERT_TRUE(g.parWanted().has_value());
     EXPECT_EQ(g.parWanted()->pieces(), twoAway().pieces());
     EXPECT_TRUE(g.setPar(g.gameNumber(), 1));
     EXPECT_EQ(g.par(), 1);
     EXPECT_FALSE(g.parWanted().has_value());   // known: nothing more to seek
-    ASSERT_TRUE(g.requestMove(g.board().pieceAt(14)).moved);   // back where it was
-    const slide::MoveOutcome out = g.requestMove(g.board().pieceAt(15));
-    ASSERT_TRUE(out.completed);
+    ASSERT_TRUE(g.requestMove(g.board().pieceAt(14)).taken);   // back where it was
+    const slide::PuzzleOutcome out = g.requestMove(g.board().pieceAt(15));
+    ASSERT_TRUE(g.finished());
     EXPECT_EQ(completionNotice(out), "Great！( Move: 3 / Par: 1 )");
     // The cleared game keeps no par.
     g.gameClear();
@@ -422,6 +436,126 @@ TEST(PuzzleGamePar, AParForAnotherGameIsIgnored) {
         if (g.running() && g.board().pieces() == twoAway().pieces()) {
             EXPECT_EQ(completionNotice(g.requestMove(g.board().pieceAt(15))), "Great！( Move: 1 )") << c.what;
         }
+    }
+}
+
+// The buttons as the rules tell them apart, on the face and on a piece.
+TEST(PuzzleGameButtons, TheFaceStartsOnlyOverAPictureAndAnyOtherButtonGivesUp) {
+    std::mt19937 random(9);
+    PuzzleGame g;
+    EXPECT_FALSE(g.releaseFace(slide::Button::Left, random).taken);   // nothing to cut
+    EXPECT_FALSE(g.running());
+    EXPECT_FALSE(g.releaseFace(slide::Button::Other, random).taken);   // nothing to give up
+    g.openPicture("p.png", 6000, 4800, 15000, 11000, slide::ZoomBounds{});
+    for (const slide::Button giveUp : {slide::Button::Other, slide::Button::Middle}) {
+        const slide::PuzzleOutcome start = g.releaseFace(slide::Button::Left, random);
+        EXPECT_TRUE(start.taken);
+        EXPECT_EQ(start.all(Effect::Play), (std::vector<Effect>{play("SystemStart", f::Alias | f::Async)}));
+        ASSERT_TRUE(g.running());
+        g.tick();
+        EXPECT_TRUE(g.releaseFace(giveUp, random).taken);
+        EXPECT_FALSE(g.running());
+        EXPECT_EQ(g.seconds(), 0);
+        EXPECT_TRUE(g.board().solved());
+    }
+}
+
+TEST(PuzzleGameButtons, AReleaseOnAPieceMovesAsksOrEndsThePeek) {
+    using slide::Button;
+    const struct Case {
+        const char* what;
+        bool game, peeking;
+        Button button;
+        bool taken;
+        std::vector<Effect::Kind> kinds;
+        bool peekingAfter;
+    } cases[] = {
+        {"left beside the blank", true, false, Button::Left, true, {Effect::Moved}, false},
+        {"left while peeking", true, true, Button::Left, false, {}, true},
+        {"middle ending the peek", true, true, Button::Middle, true, {}, false},
+        {"middle without a peek", true, false, Button::Middle, true, {Effect::Notice}, false},
+        {"another button", true, false, Button::Other, true, {Effect::Notice}, false},
+        {"another button while peeking", true, true, Button::Other, true, {Effect::Notice}, true},
+        {"another button without a game", false, false, Button::Other, false, {}, false},
+    };
+    for (const Case& c : cases) {
+        PuzzleGame g;
+        if (c.game) {
+            ASSERT_TRUE(g.startOn(blankAt5()));
+        }
+        if (c.peeking) {
+            ASSERT_TRUE(g.setPeek(true));
+        }
+        const int piece = g.board().pieceAt(6);   // beside the blank at 5, at its home
+        const slide::PuzzleOutcome out = g.releasePiece(piece, c.button);
+        EXPECT_EQ(out.taken, c.taken) << c.what;
+        std::vector<Effect::Kind> kinds;
+        for (const Effect& e : out.effects) kinds.push_back(e.kind);
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+        if (out.has(Effect::Notice)) {
+            EXPECT_EQ(out.all(Effect::Notice)[0].text, slide::indexText(piece, true)) << c.what;
+        }
+        EXPECT_EQ(g.peeking(), c.peekingAfter) << c.what;
+        EXPECT_EQ(g.board().moveCount(), out.has(Effect::Moved) ? 1 : 0) << c.what;
+    }
+}
+
+// A command the game refuses changes nothing in it.
+struct GameLook {
+    std::vector<int16_t> pieces;
+    int32_t moves;
+    int side, seconds, zoomBar, percent, hint;
+    bool running, finished, peeking;
+    unsigned game;
+    bool operator==(const GameLook&) const = default;
+};
+
+GameLook lookAt(const PuzzleGame& g) {
+    return {g.board().pieces(), g.board().moveCount(), g.side(), g.seconds(), g.zoomBar(), g.zoomPercent(),
+            g.hintPiece(), g.running(), g.finished(), g.peeking(), g.gameNumber()};
+}
+
+TEST(PuzzleGameRefusal, ARefusedCommandChangesNothing) {
+    std::mt19937 random(2);
+    const auto idle = [](PuzzleGame& g) { g.openPicture("p.png", 6000, 4800, 15000, 11000, slide::ZoomBounds{}); };
+    const auto playing = [](PuzzleGame& g) {
+        g.openPicture("p.png", 6000, 4800, 15000, 11000, slide::ZoomBounds{});
+        ASSERT_TRUE(g.startOn(blankAt5()));
+        g.tick();
+    };
+    const auto peeking = [&playing](PuzzleGame& g) {
+        playing(g);
+        ASSERT_TRUE(g.setPeek(true));
+    };
+    slide::SavedPuzzle otherPicture;
+    otherPicture.picture.file = "other.png";
+    otherPicture.board = blankAt5();
+    const struct Case {
+        const char* what;
+        std::function<void(PuzzleGame&)> before;
+        std::function<slide::PuzzleOutcome(PuzzleGame&)> command;
+    } cases[] = {
+        {"a move far from the blank", playing, [](PuzzleGame& g) { return g.requestMove(g.board().pieceAt(0)); }},
+        {"a move while peeking", peeking, [](PuzzleGame& g) { return g.requestMove(g.board().pieceAt(6)); }},
+        {"a move without a game", idle, [](PuzzleGame& g) { return g.requestMove(11); }},
+        {"a give-up without a game", idle, [](PuzzleGame& g) { return g.gameClear(); }},
+        {"a peek without a game", idle, [](PuzzleGame& g) { return g.setPeek(true); }},
+        {"a peek held again", peeking, [](PuzzleGame& g) { return g.setPeek(true); }},
+        {"a hint on a piece that cannot move", playing, [](PuzzleGame& g) { return g.setHint(g.board().pieceAt(0)); }},
+        {"the bar where it stands", playing, [](PuzzleGame& g) { return g.moveZoomBar(g.zoomBar(), slide::ZoomBounds{}); }},
+        {"a board of another side", playing, [](PuzzleGame& g) { return g.startOn(PuzzleBoard(5)); }},
+        {"a kept game of another picture", idle, [&otherPicture](PuzzleGame& g) { return g.continueSaved(otherPicture); }},
+        {"the face without a picture", [](PuzzleGame&) {}, [&random](PuzzleGame& g) { return g.releaseFace(slide::Button::Left, random); }},
+        {"a question without a game", idle, [](PuzzleGame& g) { return g.releasePiece(3, slide::Button::Other); }},
+    };
+    for (const Case& c : cases) {
+        PuzzleGame g;
+        c.before(g);
+        const GameLook before = lookAt(g);
+        const slide::PuzzleOutcome out = c.command(g);
+        EXPECT_FALSE(out.taken) << c.what;
+        EXPECT_TRUE(out.effects.empty()) << c.what;
+        EXPECT_TRUE(lookAt(g) == before) << c.what;
     }
 }
 

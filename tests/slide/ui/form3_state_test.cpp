@@ -109,4 +109,98 @@ INSTANTIATE_TEST_SUITE_P(
                PuzzleStateOnScreen::commands()[static_cast<std::size_t>(std::get<1>(info.param))].name;
     });
 
+// A command the game refuses leaves the screen as it was: every pixel of the window, the size
+// marks, the clock's timer, the pieces' places and the hint; no sound plays and no message shows.
+struct ScreenLook {
+    QImage window;
+    std::vector<bool> sizeMarks;
+    bool clockRunning;
+    std::vector<QRect> pieces;
+    int marked;
+    std::size_t sounds, messages;
+    bool operator==(const ScreenLook&) const = default;
+};
+
+class RefusedCommandOnScreen;
+
+struct Refusal {
+    const char* name;
+    Phase phase;
+    bool peeking;
+    std::function<void(Form3&, RefusedCommandOnScreen&)> send;
+};
+
+// Positions next to the blank and far from it, by the click rule.
+int pieceWhereTheClickRuleSays(const Form3& w, bool moves) {
+    const slide::PuzzleBoard& b = w.game().board();
+    for (int p = 0; p <= b.lastIndex(); ++p)
+        if (p != b.blankPos() && b.clickMoves(p) == moves) return b.pieceAt(p);
+    return -1;
+}
+
+class RefusedCommandOnScreen : public Form3Fixture, public ::testing::WithParamInterface<int> {
+public:
+    void clickOn(int k) { clickPiece(k); }
+
+    static const std::vector<Refusal>& refusals() {
+        static const std::vector<Refusal> all = {
+            {"face_left_without_picture", Phase::NoPicture, false,
+             [](Form3& w, RefusedCommandOnScreen&) { w.Image3_MouseUp(Qt::LeftButton); }},
+            {"face_right_without_game", Phase::Picture, false,
+             [](Form3& w, RefusedCommandOnScreen&) { w.Image3_MouseUp(Qt::RightButton); }},
+            {"peek_without_game", Phase::Picture, false,
+             [](Form3& w, RefusedCommandOnScreen&) {
+                 QTest::keyPress(&w, Qt::Key_Space);
+                 QTest::keyRelease(&w, Qt::Key_Space);
+             }},
+            {"piece_question_without_game", Phase::Picture, false,
+             [](Form3& w, RefusedCommandOnScreen&) { w.Image4_MouseUp(3, Qt::RightButton); }},
+            {"piece_far_from_the_blank", Phase::Running, false,
+             [](Form3& w, RefusedCommandOnScreen& fx) { fx.clickOn(pieceWhereTheClickRuleSays(w, false)); }},
+            {"the_blank_itself", Phase::Running, false,
+             [](Form3& w, RefusedCommandOnScreen& fx) { fx.clickOn(w.game().board().lastIndex()); }},
+            {"a_move_while_peeking", Phase::Running, true,
+             [](Form3& w, RefusedCommandOnScreen&) { w.Image4_MouseUp(pieceWhereTheClickRuleSays(w, true), Qt::LeftButton); }},
+        };
+        return all;
+    }
+
+protected:
+    ScreenLook look(Form3& w) {
+        ScreenLook s{w.grab().toImage(), {}, w.timer1()->isActive(), {}, w.board()->marked(),
+                     sound.calls.size(), probe.messages.size()};
+        for (int side = 4; side <= 7; ++side) s.sizeMarks.push_back(w.oMenu(side - 2)->isChecked());
+        for (int k = 0; k < w.board()->pieceCount(); ++k) s.pieces.push_back(w.board()->pieceRect(k));
+        return s;
+    }
+};
+
+TEST_P(RefusedCommandOnScreen, ChangesNothing) {
+    const Refusal& r = refusals()[static_cast<std::size_t>(GetParam())];
+    Form3& w = startPuzzle();
+    if (r.phase != Phase::NoPicture) openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
+    if (r.phase == Phase::Running) w.Image3_MouseUp(Qt::LeftButton);
+    if (r.peeking) QTest::keyPress(&w, Qt::Key_Space);
+    ASSERT_EQ(w.game().peeking(), r.peeking);
+    const slide::PuzzleBoard board = w.game().board();
+    const ScreenLook before = look(w);
+    r.send(w, *this);
+    EXPECT_EQ(w.game().board().pieces(), board.pieces());
+    EXPECT_EQ(w.game().board().moveCount(), board.moveCount());
+    const ScreenLook after = look(w);
+    EXPECT_TRUE(after.window == before.window);
+    EXPECT_EQ(after.sizeMarks, before.sizeMarks);
+    EXPECT_EQ(after.clockRunning, before.clockRunning);
+    EXPECT_EQ(after.pieces, before.pieces);
+    EXPECT_EQ(after.marked, before.marked);
+    EXPECT_EQ(after.sounds, before.sounds);
+    EXPECT_EQ(after.messages, before.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedCommandOnScreen,
+                         ::testing::Range(0, static_cast<int>(RefusedCommandOnScreen::refusals().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(RefusedCommandOnScreen::refusals()[static_cast<std::size_t>(info.param)].name);
+                         });
+
 }  // namespace
