@@ -152,7 +152,7 @@ void Form1::perform(const tiles::Effect& e) {
         break;
     case tiles::Effect::Frame:
         showBoard(e.frame.board);
-        // The score shows the points with the removal's last step.
+        m_bar->showScore(QString::fromStdString(tiles::scoreText(e.value)));
         for (int sound : e.frame.sounds) play(sound);
         break;
     case tiles::Effect::Proceed: apply(m_game.proceed()); break;

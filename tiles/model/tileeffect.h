@@ -30,7 +30,7 @@ struct Effect {
                   // goes to answerGiveUp
         Deal,     // a deal of `order`: the window sizes the board for it and calls deal
         Reveal,   // a drawn step: the dealt board's cells from `value` up to `last` appear
-        Frame,    // a drawn step: `frame.board` is shown, then its sounds play
+        Frame,    // a drawn step: `frame.board` is shown with the score `value`, then its sounds play
         Proceed,  // the steps so far are on screen: the window says so (proceed) and plays the answer
         Wait,     // the start button's wait of `value` ms, reported with startWaitOver
         Cleared,  // the board is cleared: its result goes to the tables

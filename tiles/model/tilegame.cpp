@@ -149,17 +149,20 @@ TileOutcome TileGame::beginRemoval(int cell)
         return TileOutcome::refused();
     Snapshot snapshot = takeSnapshot(m_board, m_palette, m_score);
     snapshot.borrowEnabled = m_borrowEnabled;
+    const int32_t before = m_score;
     const RemovalResult steps = removeGroup(m_board, cell, m_score);
     if (!steps.removed)
         return TileOutcome::refused();
     m_playState = Removing;
     m_pendingSnapshot = std::move(snapshot);
+    // The score shows the points with the last step.
     std::vector<Effect> effects;
     for (RemovalFrame& frame : removalFrames(steps)) {
-        Effect e{Effect::Frame};
+        Effect e{Effect::Frame, before};
         e.frame = std::move(frame);
         effects.push_back(std::move(e));
     }
+    effects.back().value = m_score;
     effects.push_back(Effect::proceed());
     return TileOutcome::done(std::move(effects));
 }

@@ -30,8 +30,14 @@ TEST_F(Form1Fixture, StuckBoardIsReportedWithItsClearRateAndStaysOpen) {
     const auto& pal = f.game().palette();
     allButOne(f.game().boardForTest(), pal.color(0), pal.color(1));
     sound.clear();
+    // Behind the notice the board has settled and the score shows the move's points.
+    QString scoreBehindNotice;
+    dialogs.whileShown = [&](const FakeDialogs::Message&) { scoreBehindNotice = f.scoreBox()->shownText(); };
     f.Img1_DblClick(0);
+    dialogs.whileShown = nullptr;
     ASSERT_EQ(f.game().board().occupiedCount(), 1);
+    EXPECT_EQ(scoreBehindNotice, QString::fromStdString(tiles::scoreText(f.game().score())));
+    EXPECT_NE(f.game().score(), 0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("手詰まりです\r\rクリア率 ： 99 %"));
     EXPECT_EQ(dialogs.messages[0].style, mb::OKOnly | mb::Exclamation);
