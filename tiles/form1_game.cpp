@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "digitbox.h"
 #include "files.h"
+#include "keptgame.h"
 #include "savedgamefile.h"
 #include "inifile.h"
 #include "pictures.h"
@@ -172,35 +173,34 @@ bool Form1::continueSaved(const std::string& text) {
 
 void Form1::offerSavedGame() {
     const SavedGameFile::Contents saved = m_saved.read();
-    // From the answer on the file follows the game on screen; while the question is open a
-    // closing program leaves the kept game as it is.
-    if (saved.state == SavedGameFile::Contents::None || !m_game.canDeal()) {
-        m_keeping = true;
-        return;
+    tiles::KeptGameFacts facts;
+    facts.fileFound = saved.state != SavedGameFile::Contents::None;
+    facts.canDeal = m_game.canDeal();
+    // The kept game is looked at whole before anything is asked.
+    if (saved.state == SavedGameFile::Contents::Text) facts.check = m_game.checkSaved(saved.text);
+    // While the question is open a closing program leaves the kept game as it is.
+    for (;;) {
+        const tiles::KeptGameStep step = tiles::keptGameStep(facts);
+        const QString text = QString::fromStdString(step.text);
+        switch (step.action) {
+        case tiles::KeptGameStep::Ask:
+            facts.yes = m_p.dialogs->messageBox(text, mb::YesNo | mb::Question, "Mavrin") == mb::Yes;
+            continue;
+        case tiles::KeptGameStep::Continue: facts.continued = continueSaved(saved.text); continue;
+        case tiles::KeptGameStep::KeepForLater:
+            m_p.dialogs->messageBox(text, mb::OKOnly | mb::Information, "Mavrin");
+            return;
+        case tiles::KeptGameStep::Discard:
+            m_keeping = true;
+            m_saved.remove();
+            if (!text.isEmpty()) m_p.dialogs->messageBox(text, mb::OKOnly | mb::Exclamation, "Mavrin");
+            return;
+        case tiles::KeptGameStep::Follow:
+            m_keeping = true;
+            keepGame();
+            return;
+        }
     }
-    // The kept game is looked at whole before anything is asked: a damaged one is not offered.
-    const tiles::TileGame::SavedCheck check = saved.state == SavedGameFile::Contents::Text
-                                                  ? m_game.checkSaved(saved.text)
-                                                  : tiles::TileGame::SavedCheck::Damaged;
-    if (check == tiles::TileGame::SavedCheck::TooLarge) {
-        // Whole, but this screen cannot show its board: kept for a wider one, until a new deal
-        // here replaces it.
-        m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameTooLarge()), mb::OKOnly | mb::Information,
-                                "Mavrin");
-        return;
-    }
-    const bool refused = check == tiles::TileGame::SavedCheck::Continues &&
-                         m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameOffer()),
-                                                 mb::YesNo | mb::Question, "Mavrin") == mb::No;
-    m_keeping = true;
-    if (refused) {
-        m_saved.remove();
-        return;
-    }
-    if (check == tiles::TileGame::SavedCheck::Continues && continueSaved(saved.text)) return;
-    // Damaged, cut short or foreign: never half restored.
-    m_saved.remove();
-    m_p.dialogs->messageBox(QString::fromStdString(tiles::savedGameDiscarded()), mb::OKOnly | mb::Exclamation, "Mavrin");
 }
 
 void Form1::Img1_MouseMove(int index) {
