@@ -92,6 +92,36 @@ TEST_F(Form3Fixture, AClickNextToTheBlankMovesThePieceAndCounts) {
     EXPECT_TRUE(probe.messages.empty());
 }
 
+// The pieces are cut once per game and board size: a move changes only the blank's face, a
+// second of the clock no piece at all, and a zoom change cuts them all anew.
+TEST_F(Form3Fixture, AMoveDrawsItsPieceAndTheCountWithoutCuttingThePictureAgain) {
+    Form3& w = startPuzzle();
+    openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
+    w.Image3_MouseUp(Qt::LeftButton);
+    PuzzleView* v = w.board();
+    auto pictureKeys = [&] {
+        std::vector<qint64> keys;
+        for (int k = 0; k < v->pieceCount(); ++k) keys.push_back(v->piecePicture(k).cacheKey());
+        return keys;
+    };
+    const std::vector<qint64> dealt = pictureKeys();
+    const slide::PuzzleBoard& b = w.game().board();
+    const int from = b.blankPos() % 4 != 3 ? b.blankPos() + 1 : b.blankPos() - 1;
+    clickPiece(b.pieceAt(from));
+    ASSERT_EQ(b.moveCount(), 1);
+    std::vector<qint64> moved = pictureKeys();
+    EXPECT_NE(moved[15], dealt[15]);   // the blank's face shows the count
+    moved[15] = dealt[15];
+    EXPECT_EQ(moved, dealt);
+    const std::vector<qint64> afterMove = pictureKeys();
+    w.Timer1_Timer();
+    EXPECT_EQ(w.timeBox()->shownText(), "00001");
+    EXPECT_EQ(pictureKeys(), afterMove);
+    w.vScroll1()->setValue(w.vScroll1()->value() - 50);
+    const std::vector<qint64> zoomed = pictureKeys();
+    for (int k = 0; k < 16; ++k) EXPECT_NE(zoomed[static_cast<std::size_t>(k)], afterMove[static_cast<std::size_t>(k)]) << k;
+}
+
 TEST_F(Form3Fixture, CompletingThePictureSaysSoWithTheClockStopped) {
     Form3& w = startPuzzle();
     openThroughDialog(writeBmp("photo.bmp", blocks(400, 320, 4)));
