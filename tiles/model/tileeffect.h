@@ -43,9 +43,21 @@ struct Effect {
     DealOrder order;
     RemovalFrame frame;
 
-    static Effect play(int slot) { return {Play, slot}; }
-    static Effect notice(std::string text) { Effect e{Notice}; e.text = std::move(text); return e; }
-    static Effect proceed() { return {Proceed}; }
+    static Effect of(Kind kind, int value = 0)
+    {
+        Effect e;
+        e.kind = kind;
+        e.value = value;
+        return e;
+    }
+    static Effect play(int slot) { return of(Play, slot); }
+    static Effect notice(std::string text)
+    {
+        Effect e = of(Notice);
+        e.text = std::move(text);
+        return e;
+    }
+    static Effect proceed() { return of(Proceed); }
 };
 
 using TileOutcome = Outcome<Effect>;

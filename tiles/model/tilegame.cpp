@@ -89,7 +89,7 @@ TileOutcome TileGame::deal(uint32_t dealNumber, bool replay, std::optional<Civil
     steps.reserve(static_cast<std::size_t>(cells) + 1);
     for (int first = 0; first < cells;) {
         const int last = first == 0 ? std::min(cells, 2) : first + 1;
-        Effect e{Effect::Reveal, first};
+        Effect e = Effect::of(Effect::Reveal, first);
         e.last = last;
         steps.push_back(std::move(e));
         first = last;
@@ -158,7 +158,7 @@ TileOutcome TileGame::beginRemoval(int cell)
     // The score shows the points with the last step.
     std::vector<Effect> effects;
     for (RemovalFrame& frame : removalFrames(steps)) {
-        Effect e{Effect::Frame, before};
+        Effect e = Effect::of(Effect::Frame, before);
         e.frame = std::move(frame);
         effects.push_back(std::move(e));
     }
@@ -171,7 +171,7 @@ TileOutcome TileGame::proceed()
 {
     if (m_dealing && m_boardShown) {
         startGame();
-        Effect wait{Effect::Wait, startDeadMs};
+        Effect wait = Effect::of(Effect::Wait, startDeadMs);
         return TileOutcome::done({wait});
     }
     if (m_playState != Removing)
@@ -195,7 +195,7 @@ TileOutcome TileGame::settleRemoval()
         m_history.reset();
         m_playState = Ready;
         m_title = idleTitle();
-        return TileOutcome::done({Effect::play(SoundCleared), Effect{Effect::Cleared}});
+        return TileOutcome::done({Effect::play(SoundCleared), Effect::of(Effect::Cleared)});
     }
     // A stuck board says so before PlayState is back to 0: the clock counts behind the notice.
     std::vector<Effect> effects;
@@ -410,7 +410,7 @@ TileOutcome TileGame::chooseSize(int sizeMode)
 {
     if (!selectSize(sizeMode))
         return TileOutcome::refused();
-    return TileOutcome::done({Effect{Effect::Deal}});
+    return TileOutcome::done({Effect::of(Effect::Deal)});
 }
 
 TileOutcome TileGame::toggleBorrow()

@@ -9,7 +9,7 @@ namespace tiles {
 
 namespace {
 
-TileOutcome dealNow() { return TileOutcome::done({Effect{Effect::Deal}}); }
+TileOutcome dealNow() { return TileOutcome::done({Effect::of(Effect::Deal)}); }
 
 } // namespace
 
@@ -33,7 +33,7 @@ TileOutcome TileGame::askGiveUp() const
     if (!canGiveUp())
         return TileOutcome::refused();
     // A hurried Enter keeps the game.
-    Effect ask{Effect::Ask};
+    Effect ask = Effect::of(Effect::Ask);
     ask.text = giveUpQuestionText();
     ask.noByDefault = true;
     return TileOutcome::done({ask});
@@ -54,7 +54,7 @@ namespace {
 
 TileOutcome dealOf(const DealOrder& order)
 {
-    Effect deal{Effect::Deal};
+    Effect deal = Effect::of(Effect::Deal);
     deal.order = order;
     return TileOutcome::done({deal});
 }
