@@ -460,7 +460,7 @@ void Form3::Image3_MouseUp(Qt::MouseButton button) {
 }
 
 void Form3::Image4_MouseDown(int k, Qt::MouseButton button) {
-    if (k == m_game.board().lastIndex()) m_timer2->start();
+    if (m_game.dragStarts(k)) m_timer2->start();
     if (button == Qt::MiddleButton) peek(true);
 }
 

@@ -31,15 +31,10 @@ void Form3::seekPar() {
 }
 
 void Form3::showHint() {
-    if (!m_game.running()) return;
-    m_hintSearch->request(m_game.board());
+    if (const std::optional<slide::PuzzleBoard> board = m_game.hintWanted()) m_hintSearch->request(*board);
 }
 
-void Form3::hintFound(int position) {
-    const slide::PuzzleBoard& b = m_game.board();
-    if (position < 0 || position > b.lastIndex()) return;
-    apply(m_game.setHint(b.pieceAt(position)));
-}
+void Form3::hintFound(int position) { apply(m_game.hintFoundAt(position)); }
 
 void Form3::peek(bool on) { apply(m_game.setPeek(on)); }
 

@@ -144,6 +144,16 @@ PuzzleOutcome PuzzleGame::setHint(int piece) {
     return PuzzleOutcome::done();
 }
 
+std::optional<PuzzleBoard> PuzzleGame::hintWanted() const {
+    if (!m_running) return std::nullopt;
+    return m_board;
+}
+
+PuzzleOutcome PuzzleGame::hintFoundAt(int position) {
+    if (position < 0 || position > m_board.lastIndex()) return PuzzleOutcome::refused();
+    return setHint(m_board.pieceAt(position));
+}
+
 std::optional<PuzzleBoard> PuzzleGame::parWanted() const {
     if (!m_running || m_par || !hasPar(m_start)) return std::nullopt;
     return m_start;

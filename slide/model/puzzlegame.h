@@ -188,6 +188,8 @@ public:
     // The dragged blank with the pointer at (x, y) twips on the board: the piece to move, or
     // -1 when nothing moves (no game, the pointer over the blank or off a corner, a row end).
     int dragTarget(double x, double y) const;
+    // A press on piece k's picture starts dragging the blank: the blank's own, during a game.
+    bool dragStarts(int piece) const { return m_running && piece == m_board.lastIndex(); }
 
     // The notice a release of another button than the left on piece k shows during a game
     // ("Index: " k + 1 and whether it lies at its home); empty when no game runs.
@@ -222,6 +224,11 @@ public:
     // marked (refused otherwise); a move, a start or the end of the game takes the mark away.
     PuzzleOutcome setHint(int piece);
     int hintPiece() const { return m_hint; }
+    // The board a hint is sought on: the running game's; nothing without a game.
+    std::optional<PuzzleBoard> hintWanted() const;
+    // The search found the piece at board position `position` to move next: it is marked as
+    // setHint marks it; a position off the board is refused.
+    PuzzleOutcome hintFoundAt(int position);
 
     // The par: the fewest moves that solve the running game's starting board, shown beside the
     // player's count when the picture is complete. Its search takes time, so it is found

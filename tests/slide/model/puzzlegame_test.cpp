@@ -358,6 +358,25 @@ TEST(PuzzleGameHint, MarksOnlyAPieceThatCanMoveAndAMoveTakesTheMarkAway) {
     EXPECT_EQ(g.hintPiece(), -1);
 }
 
+// The hint is sought on the running game's board only; what the search finds is marked by its
+// position, and a position off the board marks nothing. A drag starts on the blank, in a game.
+TEST(PuzzleGameHint, IsSoughtDuringAGameAndFoundByPosition) {
+    PuzzleGame g;
+    EXPECT_FALSE(g.hintWanted());
+    EXPECT_FALSE(g.dragStarts(g.board().lastIndex()));
+    ASSERT_TRUE(g.startOn(blankAt5()));
+    ASSERT_TRUE(g.hintWanted());
+    EXPECT_EQ(g.hintWanted()->pieces(), g.board().pieces());
+    EXPECT_TRUE(g.dragStarts(g.board().lastIndex()));
+    EXPECT_FALSE(g.dragStarts(g.board().pieceAt(4)));
+    for (const int p : {-1, 16, 1000}) EXPECT_FALSE(g.hintFoundAt(p)) << p;
+    EXPECT_EQ(g.hintPiece(), -1);
+    ASSERT_TRUE(g.hintFoundAt(9));
+    EXPECT_EQ(g.hintPiece(), g.board().pieceAt(9));
+    g.gameClear();
+    EXPECT_FALSE(g.hintWanted());
+}
+
 // The par: sought for the starting board of a 4 × 4 game, told later with the game's number,
 // shown in the completion message of that game only.
 PuzzleBoard twoAway() {
