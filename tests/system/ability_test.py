@@ -52,7 +52,7 @@ def test(binary):
         others = [i for i in range(121) if i not in (QUEEN, target) and now[i] != cells[i]]
         h.check(not others, "other squares changed colour too: %s" % others[:10])
 
-        s.menu(wid, "x")
+        s.exit_by_menu(wid)
         s.wait_exit()
 
 

@@ -129,7 +129,7 @@ def test(binary):
             if deal_no > 1:
                 time.sleep(3.5)   # the start button ignores clicks for 3 s after a deal
             play_one_deal(s, wid, rgb, deal_no)
-        s.menu(wid, "x")
+        s.exit_by_menu(wid)
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d" % rc)
 

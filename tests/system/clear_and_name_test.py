@@ -88,7 +88,7 @@ def test(binary):
         title = s.window_name(main_wid)
         h.check(title == "Mavrin V3.0 [小]", "title after the cleared game is %r" % title)
         s.screenshot("after-close")
-        s.menu(main_wid, "x")
+        s.exit_by_menu(main_wid)
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d" % rc)
 
@@ -130,7 +130,7 @@ def test(binary):
         s.focus(dlg)
         s.key("space")
         s.wait_no_window(DIALOG)
-        s.menu(main_wid, "x")
+        s.exit_by_menu(main_wid)
         s.wait_exit()
 
 

@@ -66,7 +66,7 @@ def test(binary):
         s.menu(s.main, "g")
         answer_box(s, ["y"])
         h.wait_until("the kept game removed", lambda: not os.path.exists(saved_file(s)), 10)
-        s.menu(s.main, "x")
+        s.exit_by_menu(s.main)
         s.wait_exit()
 
         # Nothing to offer: the start deals at once.
@@ -75,7 +75,7 @@ def test(binary):
         s.menu(s.main, "s")
         h.wait_for_board(s, s.main, rgb, "fresh deal")
         h.check(len(s.visible_windows(own=True)) == 1, "a box besides the main window after a fresh start")
-        s.menu(s.main, "x")
+        s.exit_by_menu(s.main)
         s.wait_exit()
 
 

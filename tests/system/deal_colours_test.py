@@ -38,7 +38,7 @@ def test(binary):
                 "colour counts %s, expected five colours 13 times and four 14 times; board:\n%s"
                 % (dict(counts), grid))
 
-        s.menu(wid, "x")
+        s.exit_by_menu(wid)
         s.wait_exit()
 
 

@@ -548,6 +548,13 @@ class Session:
         wait_until("the menu to close after %s" % "+".join(keys),
                    lambda: not (self.visible_windows() & popup), 10, 0.05)
 
+    def exit_by_menu(self, wid, menu_key="alt+e"):
+        """Picks the exit item (x) of a window's menu. The program's end is what follows (wait_exit),
+        so nothing waits for the popup to close: a program ending on a busy machine may unmap it
+        only as it goes."""
+        self.open_menu(wid, menu_key)
+        self.key("x")
+
     def open_picture(self, puzzle_wid, path):
         """The puzzle's ﾌｧｲﾙ(&F) → 開く(&O), the file name typed into the dialog and Enter; returns
         the dialog's window."""

@@ -31,7 +31,7 @@ def test(binary):
         # The SVG through the open dialog: refused, and the window still answers its menu.
         dialog = s.open_picture(wid, trap)
         h.wait_until("the open dialog to close", lambda: dialog not in s.visible_windows(), 20)
-        s.pick_from_menu(wid, "alt+f", "x")
+        s.exit_by_menu(wid, "alt+f")
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
         with open(user, "rb") as f:

@@ -98,7 +98,7 @@ def test(binary, cmake):
                      lambda: os.path.exists(dat) and NAME.encode() in open(dat, "rb").read(), 10)
         s.key("space")       # Close
         s.wait_no_window(DIALOG)
-        s.menu(wid, "x")
+        s.exit_by_menu(wid)
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
 
@@ -119,7 +119,7 @@ def test(binary, cmake):
         wid = s.wait_window(h.TITLE_RE)
         h.wait_until("the theme in the per-user folder",
                      lambda: all(tree(user_dir).get(n) == d for n, d in shipped.items()), 10, 0.5)
-        s.menu(wid, "x")
+        s.exit_by_menu(wid)
         rc = s.wait_exit()
         h.check(rc == 0, "the owner's program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
         settings = h.read_ini(os.path.join(user_dir, "QelWin32.ini"))["Mavrin"]

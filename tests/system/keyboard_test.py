@@ -40,7 +40,7 @@ def test(binary):
             now = h.read_cells(shot, board)
             return now[target] not in rgb or now[target] != cells[target] and now
         s.poll_screen("after", removed, what="the group under the cursor to go")
-        s.menu(wid, "x")
+        s.exit_by_menu(wid)
         s.wait_exit()
 
 

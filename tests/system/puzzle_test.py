@@ -111,7 +111,7 @@ def test(binary):
         s.save_shot(img.marked([(tx, ty)]), "clicked-here")
 
         # ﾌｧｲﾙ(&F) → 終了(&X): the program ends and starts with the puzzle next time.
-        s.pick_from_menu(wid, "alt+f", "x")
+        s.exit_by_menu(wid, "alt+f")
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
         with open(os.path.join(s.config_home, "Qel Tools", "Qel Tools.ini"), encoding="utf-8") as f:

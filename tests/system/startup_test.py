@@ -69,7 +69,7 @@ def test(binary):
         s.poll_screen("idle", idle)
 
         # 操作(&E) → 終了(&X)
-        s.menu(wid, "x")
+        s.exit_by_menu(wid)
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
 

@@ -184,7 +184,7 @@ def test_game(binary):
         s.poll_screen("after-removal", lambda shot: len(emptied_cells(shot, board, background)) >= 2,
                       what="at least two emptied squares showing the theme's background")
 
-        s.menu(wid, "x")
+        s.exit_by_menu(wid)
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d" % rc)
 

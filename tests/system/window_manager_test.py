@@ -45,7 +45,7 @@ def test(binary):
         except h.TestFailure:
             s.screenshot("puzzle-off-screen")
             raise h.TestFailure("the puzzle window lies at %s on an 800 x 600 screen" % (s.frame_rect(wid),))
-        s.pick_from_menu(wid, "alt+f", "x")
+        s.exit_by_menu(wid, "alt+f")
         rc = s.wait_exit()
         h.check(rc == 0, "the program ended with status %d:\n%s" % (rc, s.log_text("mavrin")))
 
