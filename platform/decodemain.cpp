@@ -121,6 +121,6 @@ int main(int argc, char** argv) {
                                                -> std::optional<picturechild::Result> {
         std::optional<QtPictureLoader::Decoded> d = QtPictureLoader::decodeHere(bytes, box, keepAspect);
         if (!d) return std::nullopt;
-        return picturechild::Result{std::move(d->image), d->own};
+        return picturechild::Result{std::move(d->image), d->own, d->metafile};
     }, warm);
 }

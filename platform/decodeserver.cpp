@@ -26,6 +26,8 @@ namespace picturechild {
 namespace {
 
 constexpr int kSocket = STDIN_FILENO;
+// The decoding process's exit code for a picture drawn from a placeable metafile (0 for any other).
+constexpr int kPictureFromMetafile = 4;
 
 qint64 addressSpaceNow() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -63,10 +65,15 @@ void limitPicture(qint64 addressSpace) {
     ::close(kSocket);   // only the pixel file goes back to the program
     limitPicture(addressSpace);
     if (!sandbox::lockDown(true)) ::_exit(3);
+    // The input is the player's file itself, opened read-only by the program (or a memory file
+    // of bytes): only a regular file is read, and no more of it than a picture file may hold. A
+    // file cut short while it is read is the file's fault, as an unreadable one is.
     struct stat st {};
-    if (::fstat(input, &st) != 0 || st.st_size < 0 || st.st_size > QtPictureLoader::kMaxFileBytes) ::_exit(1);
+    if (::fstat(input, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        st.st_size > QtPictureLoader::kMaxFileBytes)
+        ::_exit(1);
     QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
-    if (st.st_size > 0 && !wire::readAt(input, bytes.data(), std::size_t(st.st_size), 0)) ::_exit(3);
+    if (st.st_size > 0 && !wire::readAt(input, bytes.data(), std::size_t(st.st_size), 0)) ::_exit(1);
     ::close(input);
 
     std::optional<Result> d = decodeHere(bytes, QSize(r.boxW, r.boxH), r.keepAspect != 0);
@@ -86,14 +93,15 @@ void limitPicture(qint64 addressSpace) {
     for (int y = 0; y < image.height(); ++y)
         if (!wire::writeAll(output, reinterpret_cast<const char*>(image.constScanLine(y)), std::size_t(image.width()) * 4))
             ::_exit(3);
-    ::_exit(0);
+    ::_exit(d->metafile ? kPictureFromMetafile : 0);
 }
 
 // What the end of the decoding process says of the picture.
 wire::Kind judge(int status, const rusage& used) {
     if (WIFEXITED(status)) {
         switch (WEXITSTATUS(status)) {
-        case 0: return wire::Kind::Picture;
+        case 0:
+        case kPictureFromMetafile: return wire::Kind::Picture;
         case 1: return wire::Kind::Content;
         default: return wire::Kind::Machine;
         }
@@ -150,6 +158,7 @@ int serve(int argc, char** argv, DecodeHere decodeHere, void (*warm)()) {
             while (::wait4(pid, &status, 0, &used) < 0 && errno == EINTR) {
             }
             a.kind = judge(status, used);
+            a.metafile = a.kind == wire::Kind::Picture && WEXITSTATUS(status) == kPictureFromMetafile ? 1 : 0;
             const long ms = used.ru_utime.tv_sec * 1000L + used.ru_utime.tv_usec / 1000 +
                             used.ru_stime.tv_sec * 1000L + used.ru_stime.tv_usec / 1000;
             a.cpuMillis = std::uint32_t(std::max(0L, ms));

@@ -117,7 +117,8 @@ Received receiveAnswer(int socket, Answer& a) {
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Received::Nothing;
     if (n <= 0) return Received::Gone;
-    if (n != ssize_t(sizeof a) || a.magic != kAnswerMagic || std::uint32_t(a.kind) > 3) return Received::Malformed;
+    if (n != ssize_t(sizeof a) || a.magic != kAnswerMagic || std::uint32_t(a.kind) > 3 || a.metafile > 1)
+        return Received::Malformed;
     return Received::Whole;
 }
 

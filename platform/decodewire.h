@@ -34,6 +34,7 @@ struct Answer {
     std::uint64_t ticket = 0;
     std::uint32_t cpuMillis = 0;
     std::uint32_t peakKb = 0;   // the most memory the picture's process held
+    std::uint32_t metafile = 0;   // 1: the picture was drawn from a placeable metafile
 };
 
 struct PixelHeader {

@@ -100,8 +100,40 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, 
     return out;
 }
 
-std::string fileContentHash(const QString& path, qint64 maxBytes) {
-    const std::optional<QByteArray> bytes = readRegularFile(path, maxBytes);
-    if (!bytes || bytes->size() > maxBytes) return {};
-    return QCryptographicHash::hash(*bytes, QCryptographicHash::Blake2b_256).toHex().toStdString();
+int openRegularFile(const QString& path, qint64 maxBytes) {
+    if (path.isEmpty() || maxBytes < 0) return -1;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string fileContentHash(const QString& path, qint64 maxBytes, const std::atomic<bool>* stop) {
+    const int fd = openRegularFile(path, maxBytes);
+    if (fd < 0) return {};
+    // A piece at a time: hashing a large picture holds a megabyte of it, not the whole file.
+    constexpr qint64 kPiece = 1024 * 1024;
+    QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 total = 0;
+    bool whole = false;
+    while (!(stop && stop->load())) {
+        const ssize_t n = ::read(fd, piece.data(), std::size_t(kPiece));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        if (n == 0) {
+            whole = true;
+            break;
+        }
+        total += n;
+        if (total > maxBytes) break;   // grown since it was opened
+        hash.addData(QByteArrayView(piece.constData(), n));
+    }
+    ::close(fd);
+    if (!whole) return {};
+    return hash.result().toHex().toStdString();
 }

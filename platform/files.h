@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -34,7 +35,13 @@ bool anyFileMatches(const QString& path);
 // its name, gives nothing at once, as an unreadable file does.
 std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, qint64* fileSize = nullptr);
 
+// The regular file at path opened read-only, as readRegularFile opens it (without waiting, and
+// checked once open: a FIFO, device, socket or folder gives -1 at once), and no larger than
+// maxBytes; -1 when it cannot be opened. The caller closes the descriptor.
+int openRegularFile(const QString& path, qint64 maxBytes);
+
 // The hash of a regular file's whole content (BLAKE2b-256, 64 hex digits), read as
-// readRegularFile reads it; empty when the file cannot be read or is larger than maxBytes.
-std::string fileContentHash(const QString& path, qint64 maxBytes);
+// openRegularFile opens it, a piece at a time; empty when the file cannot be read or is larger
+// than maxBytes, and when stop is set before the end (looked at between pieces).
+std::string fileContentHash(const QString& path, qint64 maxBytes, const std::atomic<bool>* stop = nullptr);
 

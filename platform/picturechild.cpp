@@ -84,6 +84,7 @@ private:
 struct Request {
     quint64 ticket = 0;
     QByteArray bytes;
+    Fd file;   // the picture file opened read-only, handed on in place of bytes
     QSize box;
     bool keepAspect = false;
     Done done;
@@ -95,8 +96,17 @@ public:
     ~Service() { stop(false); }
 
     quint64 submit(QByteArray bytes, QSize box, bool keepAspect, Done done) {
+        return submit(Request{0, std::move(bytes), Fd(), box, keepAspect, std::move(done)});
+    }
+
+    quint64 submitFile(int fd, QSize box, bool keepAspect, Done done) {
+        return submit(Request{0, QByteArray(), Fd(fd), box, keepAspect, std::move(done)});
+    }
+
+    quint64 submit(Request r) {
         const quint64 ticket = ++m_lastTicket;
-        m_queue.push_back(Request{ticket, std::move(bytes), box, keepAspect, std::move(done)});
+        r.ticket = ticket;
+        m_queue.push_back(std::move(r));
         pump();
         return ticket;
     }
@@ -218,9 +228,12 @@ private:
                 finish(std::move(r), Outcome{std::nullopt, Failure::Machine, 0});
                 continue;
             }
-            Fd input(::memfd_create("mavrin-picture", MFD_CLOEXEC));
+            // A file goes as the descriptor it was opened with; bytes in a memory file of their own.
+            Fd copied(r.file.get() < 0 ? ::memfd_create("mavrin-picture", MFD_CLOEXEC) : -1);
+            const Fd& input = r.file.get() >= 0 ? r.file : copied;
             Fd output(::memfd_create("mavrin-pixels", MFD_CLOEXEC));
-            if (input.get() < 0 || output.get() < 0 || !wire::writeAll(input.get(), r.bytes.constData(), std::size_t(r.bytes.size()))) {
+            if (input.get() < 0 || output.get() < 0 ||
+                (copied.get() >= 0 && !wire::writeAll(copied.get(), r.bytes.constData(), std::size_t(r.bytes.size())))) {
                 finish(std::move(r), Outcome{std::nullopt, Failure::Machine, 0});
                 continue;
             }
@@ -243,6 +256,7 @@ private:
             }
             m_restartsInARow = 0;
             r.bytes = QByteArray();   // the helper has its own copy now
+            r.file.reset();           // and its own descriptor of the file
             m_output = std::move(output);
             m_current = std::move(r);
             m_sentAt = Clock::now();
@@ -273,6 +287,7 @@ private:
         Outcome out;
         out.cpuMillis = int(a.cpuMillis);
         out.peakKb = int(std::min<std::uint32_t>(a.peakKb, INT32_MAX));
+        out.metafile = a.kind == wire::Kind::Picture && a.metafile != 0;
         switch (a.kind) {
         case wire::Kind::Picture: {
             std::optional<Result> result;
@@ -360,6 +375,13 @@ Outcome decode(const QByteArray& bytes, QSize box, bool keepAspect) {
     return result;
 }
 
+Outcome decodeFile(int fd, QSize box, bool keepAspect) {
+    Outcome result{std::nullopt, Failure::Machine, 0};
+    const quint64 ticket = service().submitFile(fd, box, keepAspect, [&result](Outcome o) { result = std::move(o); });
+    service().waitFor(ticket);
+    return result;
+}
+
 namespace {
 
 // The asynchronous requests whose answer is still wanted: a cancel after the answer was posted
@@ -369,13 +391,11 @@ std::set<quint64>& wanted() {
     return tickets;
 }
 
-}  // namespace
-
-quint64 submit(const QByteArray& bytes, QSize box, bool keepAspect, Done done) {
-    // done is never called from within submit: an answer ready at once waits for the loop.
+// done is never called from within submit: an answer ready at once waits for the loop.
+quint64 submitQueued(Request r, Done done) {
     auto shared = std::make_shared<Done>(std::move(done));
     auto ticket = std::make_shared<quint64>(0);
-    *ticket = service().submit(bytes, box, keepAspect, [shared, ticket](Outcome o) {
+    r.done = [shared, ticket](Outcome o) {
         QCoreApplication* app = QCoreApplication::instance();
         if (!app) return;
         QMetaObject::invokeMethod(
@@ -387,9 +407,20 @@ quint64 submit(const QByteArray& bytes, QSize box, bool keepAspect, Done done) {
                 (*shared)(std::move(o));
             },
             Qt::QueuedConnection);
-    });
+    };
+    *ticket = service().submit(std::move(r));
     wanted().insert(*ticket);
     return *ticket;
+}
+
+}  // namespace
+
+quint64 submit(const QByteArray& bytes, QSize box, bool keepAspect, Done done) {
+    return submitQueued(Request{0, bytes, Fd(), box, keepAspect, nullptr}, std::move(done));
+}
+
+quint64 submitFile(int fd, QSize box, bool keepAspect, Done done) {
+    return submitQueued(Request{0, QByteArray(), Fd(fd), box, keepAspect, nullptr}, std::move(done));
 }
 
 void cancel(quint64 ticket) {

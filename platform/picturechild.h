@@ -31,6 +31,9 @@ inline constexpr int kBackstopMillis = 30000 * kCpuSeconds;
 struct Result {
     QImage image;
     QSize own;   // the size the file itself gives
+    // The picture was a placeable metafile, drawn straight at the size asked for (a reader of
+    // any other format walks every pixel of the file, whatever the size asked for).
+    bool metafile = false;
 };
 
 // Why a picture did not come back: its content (the decoder refused it, it asked for what a
@@ -44,6 +47,7 @@ struct Outcome {
     Failure failure = Failure::None;
     int cpuMillis = 0;   // the processor time the picture took in the helper
     int peakKb = 0;      // the most memory the helper held for it
+    bool metafile = false;   // what came back was drawn from a placeable metafile
 };
 
 // The picture in bytes brought within box (keeping its shape when keepAspect; an empty box keeps
@@ -55,6 +59,11 @@ Outcome decode(const QByteArray& bytes, QSize box, bool keepAspect);
 // within submit. Requests are served one at a time, in order. Returns a ticket for cancel.
 using Done = std::function<void(Outcome)>;
 quint64 submit(const QByteArray& bytes, QSize box, bool keepAspect, Done done);
+// The same for a picture file the caller has opened read-only: the helper is handed the
+// descriptor itself (it is closed here once sent), so the program never reads the file; the
+// helper reads it, filters it and decodes it under the picture's limits.
+quint64 submitFile(int fd, QSize box, bool keepAspect, Done done);
+Outcome decodeFile(int fd, QSize box, bool keepAspect);
 // Forgets a request: its done is never called. One the helper is working on is let finish when it
 // has only just begun, and ended with the helper otherwise, so a costly picture nobody waits for
 // does not hold up the next.

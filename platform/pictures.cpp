@@ -17,3 +17,9 @@ PictureLoader::Ticket PictureLoader::request(const QString& path, QSize box, boo
         Qt::QueuedConnection);
     return 0;
 }
+
+PictureLoader::Ticket PictureLoader::requestHash(const QString& path, Hashed done) {
+    (void)path;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
+    return 0;
+}

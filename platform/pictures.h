@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <string>
 
 class PictureLoader {
 public:
@@ -60,7 +61,14 @@ public:
         (void)path, (void)box, (void)keepAspect;
         return std::nullopt;
     }
-    // How many requests are not answered yet.
+    // The hash of a picture file's whole content (BLAKE2b-256 in hex, as fileContentHash gives
+    // it), worked out while the event loop runs: done is called from the loop (never from within
+    // requestHash) with it, or with an empty text for a file that is no regular file a picture
+    // may be, or cannot be read. cancel(ticket) keeps done from being called. A loader that
+    // cannot hash answers an empty text.
+    using Hashed = std::function<void(std::string)>;
+    virtual Ticket requestHash(const QString& path, Hashed done);
+    // How many requests (hashes included) are not answered yet.
     virtual int waiting() const { return 0; }
     // Makes ready what decoding needs, so that the first picture does not wait for it.
     virtual void warmUp() {}

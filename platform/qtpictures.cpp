@@ -14,6 +14,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -50,6 +51,8 @@ struct Outcome {
     bool notTheFile = false;
     // Failed for its cost in the helper.
     bool tooCostly = false;
+    // Drawn from a placeable metafile, straight at the size wanted.
+    bool metafile = false;
 };
 
 // The size asked for: within box, each side cut on its own or the whole picture scaled down
@@ -235,7 +238,9 @@ Outcome readCursor(const QByteArray& bytes) {
 Outcome readMetafile(const QByteArray& bytes, const Want& want) {
     const std::optional<QSize> own = wmfrender::naturalSize(bytes);
     if (!own || !withinLimits(*own)) return {};
-    return {wmfrender::render(bytes, targetSize(*own, want)), *own};
+    Outcome d{wmfrender::render(bytes, targetSize(*own, want)), *own};
+    d.metafile = true;
+    return d;
 }
 
 const char* readerFormat(Kind kind) {
@@ -261,11 +266,13 @@ Outcome fromHelper(picturechild::Outcome out, const Want& want) {
     // What comes back must be what was asked for: within the box, and no larger than the picture.
     const QSize expected = targetSize(r->own, want);
     if (r->image.size() != expected) return {};
-    return {std::move(r->image), r->own};
+    Outcome d{std::move(r->image), r->own};
+    d.metafile = out.metafile;
+    return d;
 }
 
-// Our own first look at the bytes, in the program: a file no decoder may see is refused here;
-// otherwise the bytes the decoder is to get (a PNG's pixel chunks only).
+// Our own first look at the bytes, in the helper before any decoder: a file no decoder may see
+// is refused here; otherwise the bytes the decoder is to get (a PNG's pixel chunks only).
 std::optional<QByteArray> firstFilter(const QByteArray& bytes) {
     if (bytes.size() > QtPictureLoader::kMaxFileBytes) return std::nullopt;
     const Kind kind = sniff(bytes);
@@ -293,16 +300,16 @@ Outcome decodeHere(const QByteArray& bytes, const Want& want) {
 }  // namespace
 
 std::optional<QImage> QtPictureLoader::loadBytes(const QByteArray& bytes, QSize maxSize) {
-    const std::optional<QByteArray> input = firstFilter(bytes);
-    if (!input) return std::nullopt;
-    return fromHelper(picturechild::decode(*input, maxSize, false), {maxSize}).image;
+    // Filtered in the helper, as a file is.
+    if (bytes.size() > kMaxFileBytes) return std::nullopt;
+    return fromHelper(picturechild::decode(bytes, maxSize, false), {maxSize}).image;
 }
 
 std::optional<QtPictureLoader::Decoded> QtPictureLoader::decodeHere(const QByteArray& bytes, QSize box,
                                                                     bool keepAspect) {
     Outcome d = ::decodeHere(bytes, {box, keepAspect});
     if (!d.image) return std::nullopt;
-    return Decoded{std::move(*d.image), d.own};
+    return Decoded{std::move(*d.image), d.own, d.metafile};
 }
 
 QtPictureLoader::~QtPictureLoader() {
@@ -355,11 +362,12 @@ bool QtPictureLoader::spent(const std::shared_ptr<BatchBudget>& batch) {
     return batch && (batch->cpuMillisLeft <= 0 || batch->bytesLeft <= 0);
 }
 
-const QtPictureLoader::Entry* QtPictureLoader::settle(Entry key, picturechild::Outcome out, bool metafile,
+const QtPictureLoader::Entry* QtPictureLoader::settle(Entry key, picturechild::Outcome out,
                                                       const std::shared_ptr<BatchBudget>& batch) {
     if (batch) batch->cpuMillisLeft -= out.cpuMillis;
     m_counters.helperPeakKb = std::max(m_counters.helperPeakKb, out.peakKb);
     Outcome d = fromHelper(std::move(out), {key.maxSize, key.keepAspect});
+    const bool metafile = d.metafile;
     // Not kept: the same file may well load once the machine can run the helper.
     if (d.notTheFile) {
         m_lastFailure = Failure::Machine;
@@ -412,19 +420,19 @@ const QtPictureLoader::Entry* QtPictureLoader::loadEntry(const QString& path, QS
     }
     m_lastFailure = Failure::Content;
 
-    // Checked again once open: the name may have been given to a FIFO or a device since.
-    const std::optional<QByteArray> read = readRegularFile(path, kMaxFileBytes);
-    if (!read || read->size() > kMaxFileBytes) return nullptr;
+    // Checked again once open: the name may have been given to a FIFO or a device since. The
+    // helper is handed the open file and reads it itself.
+    const int file = openRegularFile(path, kMaxFileBytes);
+    if (file < 0) return nullptr;
     ++m_counters.decodes;
     if (spent(m_batch)) {
+        ::close(file);
         ++m_counters.overBudget;
         m_lastFailure = Failure::Cost;
         return nullptr;
     }
-    const std::optional<QByteArray> input = firstFilter(*read);
-    if (!input) return store(std::move(*key), std::nullopt, QSize(), Failure::Content);
-    picturechild::Outcome out = picturechild::decode(*input, key->maxSize, key->keepAspect);
-    return settle(std::move(*key), std::move(out), wmfrender::isPlaceable(*input), m_batch);
+    picturechild::Outcome out = picturechild::decodeFile(file, key->maxSize, key->keepAspect);
+    return settle(std::move(*key), std::move(out), m_batch);
 }
 
 PictureLoader::Ticket QtPictureLoader::request(const QString& path, QSize box, bool keepAspect, Arrived done) {
@@ -439,29 +447,27 @@ PictureLoader::Ticket QtPictureLoader::request(const QString& path, QSize box, b
         answerLater(ticket, e);
         return ticket;
     }
-    const std::optional<QByteArray> read = readRegularFile(path, kMaxFileBytes);
-    if (!read || read->size() > kMaxFileBytes) {
+    // The window's thread never reads a picture: the file is opened here without waiting (a FIFO
+    // or a device named as a picture is refused at once), and the helper reads, filters and
+    // decodes it.
+    const int file = openRegularFile(path, kMaxFileBytes);
+    if (file < 0) {
         answerLater(ticket, nullptr);
         return ticket;
     }
     ++m_counters.decodes;
     if (spent(m_batch)) {
+        ::close(file);
         ++m_counters.overBudget;
         answerLater(ticket, nullptr, Failure::Cost);
         return ticket;
     }
-    const std::optional<QByteArray> input = firstFilter(*read);
-    if (!input) {
-        answerLater(ticket, store(std::move(*key), std::nullopt, QSize(), Failure::Content));
-        return ticket;
-    }
-    const bool metafile = wmfrender::isPlaceable(*input);
-    m_waiting[ticket].helperTicket = picturechild::submit(
-        *input, key->maxSize, key->keepAspect, [this, ticket, metafile, key = std::move(*key)](picturechild::Outcome out) mutable {
+    m_waiting[ticket].helperTicket = picturechild::submitFile(
+        file, key->maxSize, key->keepAspect, [this, ticket, key = std::move(*key)](picturechild::Outcome out) mutable {
             auto it = m_waiting.find(ticket);
             if (it == m_waiting.end()) return;
             const std::shared_ptr<BatchBudget> batch = it->second.batch;
-            const Entry* e = settle(std::move(key), std::move(out), metafile, batch);
+            const Entry* e = settle(std::move(key), std::move(out), batch);
             answer(ticket, e);
             // The batch has spent its budget: what it still waits for is refused, not kept.
             if (spent(batch)) {
@@ -486,7 +492,14 @@ std::optional<PictureLoader::Fitted> QtPictureLoader::kept(const QString& path, 
     return Fitted{*e->image, e->own};
 }
 
+PictureLoader::Ticket QtPictureLoader::requestHash(const QString& path, Hashed done) {
+    const Ticket ticket = ++m_lastTicket;
+    m_hashes.hash(ticket, path, kMaxFileBytes, std::move(done));
+    return ticket;
+}
+
 void QtPictureLoader::cancel(Ticket ticket) {
+    m_hashes.cancel(ticket);
     auto it = m_waiting.find(ticket);
     if (it == m_waiting.end()) return;
     if (it->second.helperTicket) picturechild::cancel(it->second.helperTicket);

@@ -1,6 +1,7 @@
 // The picture loader on Qt's image readers and libwmf, the format read from the content.
 #pragma once
 
+#include "contenthashes.h"
 #include "picturechild.h"
 #include "pictures.h"
 
@@ -27,23 +28,29 @@ public:
     Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done) override;
     void cancel(Ticket ticket) override;
     std::optional<Fitted> kept(const QString& path, QSize box, bool keepAspect) override;
-    int waiting() const override { return static_cast<int>(m_waiting.size()); }
+    // On a worker thread of the loader's own.
+    Ticket requestHash(const QString& path, Hashed done) override;
+    int waiting() const override { return static_cast<int>(m_waiting.size()) + m_hashes.waiting(); }
     void warmUp() override { picturechild::warmUp(); }
 
     // The same for bytes already in memory (decoded by the helper too): no cache, no budget.
     static std::optional<QImage> loadBytes(const QByteArray& bytes, QSize maxSize = QSize());
 
     // The decoding itself, all of it in this process: what the decoding helper runs. The
-    // picture within box (keeping its shape when keepAspect), and its own size.
+    // picture within box (keeping its shape when keepAspect), its own size, and whether it was
+    // a placeable metafile (drawn straight at the size asked for). The bytes are filtered here
+    // first: a file no decoder may see is refused, a PNG reaches its decoder with the chunks
+    // its pixels need only.
     struct Decoded {
         QImage image;
         QSize own;
+        bool metafile = false;
     };
     static std::optional<Decoded> decodeHere(const QByteArray& bytes, QSize box, bool keepAspect);
 
     // What the loader has done since it was made: a test or a benchmark looks here.
     struct Counters {
-        int decodes = 0;      // files read and handed to a decoder
+        int decodes = 0;      // files handed to the decoding helper
         int cacheHits = 0;    // loads answered from the cache, failures included
         int overBudget = 0;   // loads refused because the batch had spent its budget
         int helperPeakKb = 0; // the most memory the helper held for one picture
@@ -93,7 +100,7 @@ private:
     static std::optional<Entry> keyFor(const QString& path, QSize maxSize, bool keepAspect);
     const Entry* find(const Entry& key);
     // What the helper gave, charged to the batch and kept unless the file is not at fault.
-    const Entry* settle(Entry key, picturechild::Outcome out, bool metafile, const std::shared_ptr<BatchBudget>& batch);
+    const Entry* settle(Entry key, picturechild::Outcome out, const std::shared_ptr<BatchBudget>& batch);
     const Entry* store(Entry key, std::optional<QImage> image, QSize own, Failure failure);
     static bool spent(const std::shared_ptr<BatchBudget>& batch);
     void answer(Ticket ticket, const Entry* e);
@@ -107,6 +114,7 @@ private:
     std::map<Ticket, Waiting> m_waiting;
     Ticket m_lastTicket = 0;
     QObject m_context;   // answers posted to the loop go with the loader
+    ContentHashes m_hashes;
     Counters m_counters;
     Failure m_lastFailure = Failure::None;
 };

@@ -12,7 +12,6 @@
 #include "piecepictures.h"
 #include "picturefile.h"
 #include "pictures.h"
-#include "qtpictures.h"
 #include "puzzleresources.h"
 #include "puzzletext.h"
 #include "puzzleview.h"
@@ -144,7 +143,10 @@ Form3::Form3(const Platform& platform, QString savedGame, QWidget* parent)
     connectExtras();
 }
 
-Form3::~Form3() { cancelPictureLoad(); }
+Form3::~Form3() {
+    cancelPictureLoad();
+    cancelHashes();
+}
 
 // ---------------------------------------------------------------- geometry
 
@@ -293,12 +295,40 @@ void Form3::showOpened(const QString& file, bool remember, const QImage& image, 
     const auto wa = WorkArea(*m_p.screen);
     const Twips tw(*m_p.screen);
     const QFileInfo info(file);
-    m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch(),
-                   fileContentHash(file, QtPictureLoader::kMaxFileBytes)};
+    m_pictureId = {file.toStdString(), info.size(), info.lastModified().toMSecsSinceEpoch(), {}};
+    hashShownPicture();
     m_image5 = overWindowColour(image);
     ++m_pictureSerial;
     apply(m_game.openPicture(file.toStdString(), static_cast<long>(whole(tw.xTw(ownSize.width()))),
                              static_cast<long>(whole(tw.yTw(ownSize.height()))), wa[4], wa[5], zoomBounds()));
+}
+
+void Form3::hashShownPicture() {
+    if (m_hashTicket) m_p.pictures->cancel(std::exchange(m_hashTicket, 0));
+    const auto sameFile = [](const slide::PictureIdentity& a, const slide::PictureIdentity& b) {
+        return a.file == b.file && a.bytes == b.bytes && a.modified == b.modified;
+    };
+    // The file the kept game's offer has just hashed, unchanged since: its hash is known.
+    if (!m_hashed.hash.empty() && sameFile(m_hashed, m_pictureId)) {
+        m_pictureId.hash = m_hashed.hash;
+        return;
+    }
+    m_hashTicket = m_p.pictures->requestHash(
+        QString::fromStdString(m_pictureId.file), [this, id = m_pictureId, sameFile](std::string hash) {
+            m_hashTicket = 0;
+            if (hash.empty()) return;
+            m_hashed = id;
+            m_hashed.hash = hash;
+            // Only for the picture it was asked for: another picture shown since has its own.
+            if (!sameFile(m_pictureId, id) || !m_pictureId.hash.empty()) return;
+            m_pictureId.hash = std::move(hash);
+            keepGame();
+        });
+}
+
+void Form3::cancelHashes() {
+    if (m_hashTicket) m_p.pictures->cancel(std::exchange(m_hashTicket, 0));
+    if (m_offerTicket) m_p.pictures->cancel(std::exchange(m_offerTicket, 0));
 }
 
 void Form3::VScroll1_Change() { apply(m_game.moveZoomBar(m_vscroll1->value(), zoomBounds())); }
@@ -452,8 +482,9 @@ void Form3::Image3_MouseUp(Qt::MouseButton button) {
     const slide::PuzzleOutcome out = m_game.releaseFace(buttonOf(button), *m_p.rng);
     if (m_game.gameNumber() != game) {
         // A new game cancels the open under way and replaces any kept game, even one left for a
-        // later start.
+        // later start (and one whose offer waits for its picture's hash).
         cancelPictureLoad();
+        if (m_offerTicket) m_p.pictures->cancel(std::exchange(m_offerTicket, 0));
         m_keeping = true;
     }
     apply(out);
@@ -511,6 +542,8 @@ void Form3::FSMenu_Click(int index) {
 
 void Form3::OMenu_Click(int index) {
     if (index == static_cast<int>(P3OMenu::Game1)) {
+        // A kept game not yet offered stays for the next visit.
+        if (m_offerTicket) m_p.pictures->cancel(std::exchange(m_offerTicket, 0));
         apply(m_game.gameClear());
         hide();
         emit switchToGame1();
@@ -554,6 +587,7 @@ void Form3::closeStored() {
 
 void Form3::closeEvent(QCloseEvent* e) {
     cancelPictureLoad();
+    cancelHashes();
     m_timer1->stop();
     m_timer2->stop();
     m_parSearch->cancel();

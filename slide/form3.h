@@ -75,6 +75,10 @@ public:
     bool pictureLoaded() const { return m_game.pictureLoaded(); }
     // Whether a picture is being decoded for an open.
     bool pictureLoading() const { return m_pictureLoading; }
+    // Whether the hash of the picture shown is still being worked out, or the kept game's offer
+    // waits for the hash of its picture.
+    bool pictureHashing() const { return m_hashTicket != 0; }
+    bool offerWaiting() const { return m_offerTicket != 0; }
     QSize pictureSizeTw() const { return QSize(int(m_game.pictureW()), int(m_game.pictureH())); }
     // The picture as decoded: never larger than the work area, whatever its own size.
     QSize decodedPictureSize() const { return m_image5.size(); }
@@ -206,6 +210,14 @@ private:
     SavedGameFile m_saved;
     bool m_keeping = false;   // the file follows the game once the saved one was offered
     slide::PictureIdentity m_pictureId;   // the picture file as it was when opened
+    // The picture's content is hashed off the window's thread: the hash of the picture shown
+    // comes after it (the kept game is written again with it), and the kept game's offer waits
+    // for the hash of its picture. The last file hashed, as it was then, is not hashed again.
+    quint64 m_hashTicket = 0;
+    quint64 m_offerTicket = 0;
+    slide::PictureIdentity m_hashed;
+    void hashShownPicture();
+    void cancelHashes();
     quint64 m_pictureTicket = 0;   // the open waiting for its picture
     bool m_pictureLoading = false;
     bool m_startPicture = false;   // the open under way is the picture the window starts with

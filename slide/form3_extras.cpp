@@ -5,15 +5,15 @@
 #include "hintsearch.h"
 #include "parsearch.h"
 #include "dialogs.h"
-#include "files.h"
 #include "pictures.h"
-#include "qtpictures.h"
 #include "puzzleview.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include <utility>
 
 void Form3::connectExtras() {
     connect(m_menus.hint(), &QAction::triggered, this, &Form3::showHint);
@@ -70,18 +70,21 @@ void Form3::keepGame() {
 
 namespace {
 
-// The kept game's picture file as it is now; its content is read only from a regular file of
-// the size the game kept, and only when the game kept a hash to compare it with.
+// The kept game's picture file as it is now, its content not yet hashed.
 slide::PictureOnDisk pictureOnDisk(const slide::PictureIdentity& kept) {
-    const QString file = QString::fromStdString(kept.file);
-    const QFileInfo info(file);
+    const QFileInfo info(QString::fromStdString(kept.file));
     slide::PictureOnDisk now;
     now.regularFile = info.isFile();
     if (!now.regularFile) return now;
     now.bytes = info.size();
     now.modified = info.lastModified().toMSecsSinceEpoch();
-    if (!kept.hash.empty() && now.bytes == kept.bytes) now.hash = fileContentHash(file, QtPictureLoader::kMaxFileBytes);
     return now;
+}
+
+// The content is compared only for a regular file of the size the game kept, and only when the
+// game kept a hash to compare it with.
+bool needsHash(const slide::PictureIdentity& kept, const slide::PictureOnDisk& now) {
+    return now.regularFile && !kept.hash.empty() && now.bytes == kept.bytes;
 }
 
 slide::PictureDecode decodeOf(PictureLoader::Failure why) {
@@ -124,8 +127,24 @@ void Form3::offerSavedGame() {
     slide::KeptPuzzleFacts facts;
     facts.fileFound = kept.state != SavedGameFile::Contents::None;
     facts.read = saved.has_value();
-    // The picture is checked before the question: a game that cannot go on is not offered.
-    facts.samePicture = saved && slide::samePicture(saved->picture, pictureOnDisk(saved->picture));
+    if (m_offerTicket) m_p.pictures->cancel(std::exchange(m_offerTicket, 0));
+    // The picture is checked before the question: a game that cannot go on is not offered. Its
+    // content is hashed off the window's thread, and the offer goes on when the hash is in;
+    // meanwhile a close or a switch leaves the kept game for the next time, and a new game
+    // replaces it.
+    slide::PictureOnDisk now = saved ? pictureOnDisk(saved->picture) : slide::PictureOnDisk{};
+    if (saved && needsHash(saved->picture, now)) {
+        m_offerTicket = m_p.pictures->requestHash(
+            QString::fromStdString(saved->picture.file), [this, facts, saved, now](std::string hash) mutable {
+                m_offerTicket = 0;
+                now.hash = hash;
+                if (!hash.empty()) m_hashed = {saved->picture.file, now.bytes, now.modified, hash};
+                facts.samePicture = slide::samePicture(saved->picture, now);
+                followKeptPuzzle(facts, saved);
+            });
+        return;
+    }
+    facts.samePicture = saved && slide::samePicture(saved->picture, now);
     followKeptPuzzle(facts, saved);
 }
 

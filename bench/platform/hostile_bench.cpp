@@ -3,10 +3,15 @@
 // the time until the answer, the longest the loop went without a turn meanwhile (what a window
 // would be frozen for), the peak memory the picture adds to the program, the helper's peak for
 // it, and the result. Each case runs in a process of its own, so its peak is its own.
+// Then whole deals as the tile game asks for them (14 pieces at the cell size and a background,
+// in one batch): an ordinary one, and deals naming 15 files a picture may just be.
 //
 //   mavrin_hostile_bench            makes the files in a temporary folder and runs every case
 //   mavrin_hostile_bench <file>     (the child) opens one file and prints
 //                                   "<ms> <longest gap ms> <peak kB added> <helper peak kB> <result>"
+//   mavrin_hostile_bench --deal <15 files>
+//                                   (the child) deals them and prints the same, the result being
+//                                   how many pictures came
 #include "qtpictures.h"
 
 #include <QBuffer>
@@ -35,9 +40,8 @@ long peakKb() {
     return -1;
 }
 
-int child(const QString& path) {
-    // Warm the helper, so the figure is the picture's own cost.
-    QtPictureLoader loader;
+// Warms the helper, so that a figure is the pictures' own cost.
+void warmHelper() {
     QImage tiny(4, 4, QImage::Format_RGB32);
     tiny.fill(Qt::white);
     QByteArray png;
@@ -45,29 +49,72 @@ int child(const QString& path) {
     buf.open(QIODevice::WriteOnly);
     tiny.save(&buf, "PNG");
     (void)QtPictureLoader::loadBytes(png);
+}
+
+// The longest the event loop goes without a turn, as a timer of 5 ms sees it.
+class GapWatch {
+public:
+    GapWatch() {
+        m_clock.start();
+        m_ticker.setInterval(5);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { turn(); });
+        m_ticker.start();
+    }
+    qint64 longest() {
+        turn();
+        return m_longest;
+    }
+    double ms() const { return m_clock.nsecsElapsed() / 1e6; }
+
+private:
+    void turn() {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+    qint64 m_last = 0, m_longest = 0;
+};
+
+// One deal's pictures: 14 pieces at a cell's size, then the background at the board's, in one
+// batch as the tile game asks for them.
+int dealChild(const QStringList& paths) {
+    QtPictureLoader loader;
+    warmHelper();
+    const long before = peakKb();
+    GapWatch gaps;
+    int shown = 0;
+    {
+        const PictureLoader::Batch batch(loader);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QSize box = i + 1 < paths.size() ? QSize(40, 40) : QSize(640, 480);
+            loader.request(paths[i], box, false, [&shown](std::optional<PictureLoader::Fitted> f) { shown += f ? 1 : 0; });
+        }
+    }
+    while (loader.waiting() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double ms = gaps.ms();
+    std::printf("%.1f %lld %ld %d %d/%d\n", ms, static_cast<long long>(gaps.longest()), peakKb() - before,
+                loader.counters().helperPeakKb, shown, int(paths.size()));
+    return 0;
+}
+
+int child(const QString& path) {
+    QtPictureLoader loader;
+    warmHelper();
     const long before = peakKb();
 
-    QElapsedTimer t;
-    t.start();
-    qint64 lastTurn = 0, longestGap = 0;
-    QTimer ticker;
-    ticker.setInterval(5);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = t.elapsed();
-        longestGap = std::max(longestGap, now - lastTurn);
-        lastTurn = now;
-    });
-    ticker.start();
+    GapWatch gaps;
     std::optional<PictureLoader::Fitted> fitted;
     bool answered = false;
     double ms = 0;
     loader.request(path, QSize(1920, 1080), true, [&](std::optional<PictureLoader::Fitted> f) {
         fitted = std::move(f);
         answered = true;
-        ms = t.nsecsElapsed() / 1e6;
+        ms = gaps.ms();
     });
     while (!answered) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    longestGap = std::max(longestGap, t.elapsed() - lastTurn);
+    const qint64 longestGap = gaps.longest();
     const char* why = "refused";
     switch (loader.lastFailure()) {
     case PictureLoader::Failure::Cost: why = "too-costly"; break;
@@ -140,6 +187,11 @@ QByteArray idatCut(const QByteArray& png, int piece) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--deal") {
+        QStringList paths;
+        for (int i = 2; i < argc; ++i) paths.append(QString::fromLocal8Bit(argv[i]));
+        return dealChild(paths);
+    }
     if (argc == 2) return child(QString::fromLocal8Bit(argv[1]));
 
     QTemporaryDir dir;
@@ -264,21 +316,61 @@ int main(int argc, char** argv) {
         {"SVG of groups used 10x, 8 deep", fanOutSvg},
     };
     std::printf("%-42s %9s %9s %9s %9s  %s\n", "picture", "time ms", "gap ms", "prog MB", "helper MB", "result");
-    for (const auto& [name, path] : cases) {
+    auto run = [](const char* name, const QStringList& args) {
         QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), {path});
-        if (!p.waitForFinished(120000)) {
+        p.start(QCoreApplication::applicationFilePath(), args);
+        if (!p.waitForFinished(300000)) {
             p.kill();
-            std::printf("%-46s %10s\n", name, "> 120 s");
-            continue;
+            std::printf("%-46s %10s\n", name, "> 300 s");
+            return;
         }
         const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
         if (f.size() < 5) {
             std::printf("%-42s   (failed: %s)\n", name, p.readAllStandardError().left(200).constData());
-            continue;
+            return;
         }
         std::printf("%-42s %9s %9s %9.1f %9.1f  %s\n", name, f[0].constData(), f[1].constData(), f[2].toDouble() / 1024.0,
                     f[3].toDouble() / 1024.0, f[4].constData());
+    };
+    for (const auto& [name, path] : cases) run(name, {path});
+
+    // Whole deals: 15 pictures each, every file a different one, so that none comes from the cache.
+    std::printf("making the deals...\n");
+    QStringList ordinary;
+    for (int i = 0; i < 14; ++i) {
+        QImage piece(32, 32, QImage::Format_RGB32);
+        piece.fill(qRgb(i * 17, 255 - i * 11, (i * 53) & 255));
+        ordinary.append(put(qPrintable(QStringLiteral("piece%1.bmp").arg(i)), encoded(piece, "BMP")));
     }
+    ordinary.append(themeBackground);
+    // 4000 × 4000 BMPs of 32 bits: 64,000,054 bytes each, just within what a picture file may be.
+    QStringList big;
+    {
+        QByteArray bmp = "BM" + le32(54 + 64'000'000u) + le32(0) + le32(54) + le32(40) + le32(4000) + le32(4000) + le16(1) +
+                         le16(32) + le32(0) + le32(64'000'000u) + le32(2835) + le32(2835) + le32(0) + le32(0);
+        bmp.append(QByteArray(64'000'000, '\x55'));
+        for (int i = 0; i < 15; ++i) {
+            bmp[60] = char(i);   // a pixel of its own, so every file is another
+            big.append(put(qPrintable(QStringLiteral("big%1.bmp").arg(i)), bmp));
+        }
+    }
+    // PNGs of 5 million empty chunks of a kind no decoder knows between the header and the pixels.
+    QStringList chunky;
+    {
+        const QByteArray tiny = encoded(QImage(16, 16, QImage::Format_RGB32), "PNG");
+        const QByteArray empty = be32(0) + "zzZz" + be32(crc32("zzZz"));
+        QByteArray many;
+        many.reserve(5'000'000 * 12);
+        for (int i = 0; i < 5'000'000; ++i) many += empty;
+        QByteArray png = tiny.left(33) + many + tiny.mid(33);
+        many = QByteArray();
+        for (int i = 0; i < 15; ++i) {
+            png[40] = char(i);   // the first chunk's kind differs, so every file is another
+            chunky.append(put(qPrintable(QStringLiteral("chunky%1.png").arg(i)), png));
+        }
+    }
+    run("deal: 14 pieces of 32x32 + background", QStringList{QStringLiteral("--deal")} + ordinary);
+    run("deal: 15 different 64 MB BMPs", QStringList{QStringLiteral("--deal")} + big);
+    run("deal: 15 PNGs of 5 M empty chunks", QStringList{QStringLiteral("--deal")} + chunky);
     return 0;
 }

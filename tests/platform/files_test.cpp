@@ -3,10 +3,12 @@
 
 #include "tempprogdir.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +131,42 @@ TEST_F(FilesOnDisk, ReadRegularFileReadsFilesOnlyAndNeverWaits) {
                                     QString()}) {
         EXPECT_FALSE(readRegularFile(notAFile, 100).has_value()) << notAFile.toStdString();
     }
+}
+
+TEST_F(FilesOnDisk, OpenRegularFileOpensFilesOnlyWithinTheLimitAndNeverWaits) {
+    const QString file = dir.write(QStringLiteral("p.bmp"), "0123456789");
+    const int fd = openRegularFile(file, 10);
+    ASSERT_GE(fd, 0);
+    char head[4] = {};
+    EXPECT_EQ(::read(fd, head, 4), 4);
+    EXPECT_EQ(QByteArray(head, 4), QByteArray("0123"));
+    // Read-only: nothing can be written through it.
+    EXPECT_LT(::write(fd, "x", 1), 0);
+    ::close(fd);
+    EXPECT_EQ(openRegularFile(file, 9), -1);
+    const QString fifo = dir.file(QStringLiteral("fifo.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(dir.file(QStringLiteral("folder.bmp")));
+    for (const QString& notAFile : {fifo, QStringLiteral("/dev/zero"), dir.file(QStringLiteral("folder.bmp")),
+                                    dir.file(QStringLiteral("missing.bmp")), QString()})
+        EXPECT_EQ(openRegularFile(notAFile, 100), -1) << notAFile.toStdString();
+}
+
+// The hash kept games compare: BLAKE2b-256 of the whole content, read a piece at a time.
+TEST_F(FilesOnDisk, ContentHashIsTheWholeFilesHashReadInPieces) {
+    EXPECT_EQ(fileContentHash(dir.write(QStringLiteral("abc.bmp"), "abc"), 100),
+              "bddd813c634239723171ef3fee98579b94964e3bb1cb3e427262c8c068d52319");
+    QByteArray large(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i) large[i] = char((i * 131) >> 3);
+    const QString file = dir.write(QStringLiteral("large.bmp"), large);
+    EXPECT_EQ(fileContentHash(file, large.size()),
+              QCryptographicHash::hash(large, QCryptographicHash::Blake2b_256).toHex().toStdString());
+    EXPECT_EQ(fileContentHash(file, large.size() - 1), "");
+    const std::atomic<bool> stop{true};
+    EXPECT_EQ(fileContentHash(file, large.size(), &stop), "");
+    const QString fifo = dir.file(QStringLiteral("fifo.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(fileContentHash(fifo, 100), "");
 }
 
 TEST_F(FilesOnDisk, AnyFileMatchesTakesFilesAndWildcards) {

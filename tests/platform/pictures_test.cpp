@@ -5,9 +5,12 @@
 #include "pictureguard.h"
 
 #include "fakepictureloader.h"
+#include "files.h"
 #include "tempprogdir.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QTest>
 #include <sys/stat.h>
 #include <QDateTime>
 #include <QFile>
@@ -853,6 +856,145 @@ TEST_F(PictureTest, AnSvgNamingAFileOutsideItselfIsRefusedWithoutOpeningIt) {
     EXPECT_FALSE(loadBytes(svg, QStringLiteral("trap.svg")).has_value());
     // A FIFO chosen as the picture itself is refused as well.
     EXPECT_FALSE(loader.load(fifo).has_value());
+}
+
+// ---------------------------------------------------------------- requests while the loop runs
+
+// Requests as a deal and the puzzle make them: the window's thread only opens each file, without
+// waiting, and hands it to the helper, which reads, filters and decodes it.
+class PictureRequests : public PictureTest {
+protected:
+    // Runs the loop until done holds, or a minute has gone.
+    static bool runUntil(const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 60000) QTest::qWait(5);
+        return done();
+    }
+    // The answer to one request.
+    std::optional<PictureLoader::Fitted> await(const QString& path, QSize box, bool keepAspect = false) {
+        std::optional<PictureLoader::Fitted> got;
+        bool answered = false;
+        loader.request(path, box, keepAspect, [&](std::optional<PictureLoader::Fitted> f) {
+            got = std::move(f);
+            answered = true;
+        });
+        EXPECT_TRUE(runUntil([&] { return answered; })) << qPrintable(path);
+        return got;
+    }
+    // What this process has read through read() and its kin so far (a helper not yet ended is
+    // not counted in it).
+    static qint64 bytesRead() {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& line : io.readAll().split('\n'))
+            if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+        return -1;
+    }
+};
+
+TEST_F(PictureRequests, AFifoOrADeviceNamedInADealIsRefusedAtOnce) {
+    const QString fifo = dir.file(QStringLiteral("piece.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString good = dir.write(QStringLiteral("good.bmp"), bmpPlain(40, 40, kRed));
+    std::vector<std::optional<PictureLoader::Fitted>> got(3);
+    int answered = 0;
+    {
+        const PictureLoader::Batch batch(loader);
+        const QStringList paths{fifo, QStringLiteral("/dev/zero"), good};
+        for (int i = 0; i < 3; ++i)
+            loader.request(paths[i], QSize(20, 20), false, [&, i](std::optional<PictureLoader::Fitted> f) {
+                got[std::size_t(i)] = std::move(f);
+                ++answered;
+            });
+    }
+    ASSERT_TRUE(runUntil([&] { return answered == 3; }));
+    EXPECT_FALSE(got[0].has_value());
+    EXPECT_FALSE(got[1].has_value());
+    ASSERT_TRUE(got[2].has_value());
+    EXPECT_EQ(got[2]->image.pixel(10, 10), kRed);
+    // Neither reached the helper.
+    EXPECT_EQ(loader.counters().decodes, 1);
+    EXPECT_EQ(loader.waiting(), 0);
+}
+
+// The bytes of a picture never pass through the program: a 6 MB picture asked for, as a deal or
+// the puzzle asks, or loaded while the caller waits, adds no more to what the program has read
+// than the few pixels that come back.
+TEST_F(PictureRequests, TheProgramNeverReadsAPicturesBytes) {
+    const QByteArray big = bmpPlain(1500, 1400, kBlue);
+    ASSERT_GT(big.size(), 6'000'000);
+    const QString asked = dir.write(QStringLiteral("asked.bmp"), big);
+    const QString loaded = dir.write(QStringLiteral("loaded.bmp"), big);
+    // The helper started and warm first: its own reading is not this process's.
+    ASSERT_TRUE(loader.load(dir.write(QStringLiteral("warm.bmp"), bmpPlain(4, 4, kRed))).has_value());
+    const qint64 before = bytesRead();
+    ASSERT_GE(before, 0);
+    const auto fitted = await(asked, QSize(30, 30), true);
+    ASSERT_TRUE(fitted.has_value());
+    EXPECT_EQ(fitted->ownSize, QSize(1500, 1400));
+    EXPECT_EQ(fitted->image.pixel(5, 5), kBlue);
+    const auto plain = loader.load(loaded, QSize(30, 30));
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->pixel(5, 5), kBlue);
+    EXPECT_LT(bytesRead() - before, big.size() / 8);
+}
+
+// The chunk filter runs in the helper: a hostile PNG is still refused there, and one padded with
+// chunks no decoder needs still shows.
+struct HostilePngCase {
+    const char* name;
+    std::function<QByteArray(const PngParts&)> make;
+    bool shown;
+};
+
+class HostilePngRequests : public PictureRequests, public ::testing::WithParamInterface<HostilePngCase> {};
+
+TEST_P(HostilePngRequests, AreJudgedByTheHelper) {
+    const QByteArray bytes = GetParam().make(splitPng(pngRgbHalves(16)));
+    const auto got = await(dir.write(QStringLiteral("piece.png"), bytes), QSize(16, 16));
+    ASSERT_EQ(got.has_value(), GetParam().shown);
+    if (!got) {
+        EXPECT_EQ(loader.lastFailure(), PictureLoader::Failure::Content);
+        return;
+    }
+    EXPECT_EQ(got->image.pixel(1, 8), kRed);
+    EXPECT_EQ(got->image.pixel(14, 8), kBlue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chunks, HostilePngRequests,
+    ::testing::Values(
+        HostilePngCase{"TextClaimsAGigabyte",
+                       [](const PngParts& p) { return p.head + chunk("tEXt", "Comment\0x", 1u << 30) + p.rest; }, false},
+        HostilePngCase{"NoHeaderFirst", [](const PngParts& p) { return p.head.left(8) + p.rest; }, false},
+        HostilePngCase{"CutShort", [](const PngParts& p) { return (p.head + p.rest).chopped(10); }, false},
+        HostilePngCase{"TwentyThousandEmptyChunks",
+                       [](const PngParts& p) { return p.head + chunk("zzZz", {}).repeated(20000) + p.rest; }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The content hash kept games compare is worked out off the window's thread and comes through the
+// loop; one cancelled never comes.
+TEST_F(PictureRequests, HashesComeThroughTheLoopAndACancelledOneNever) {
+    const QString first = dir.write(QStringLiteral("first.bmp"), bmpPlain(300, 200, kRed));
+    const QString second = dir.write(QStringLiteral("second.bmp"), bmpPlain(300, 200, kGreen));
+    const QString fifo = dir.file(QStringLiteral("fifo.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::vector<std::pair<QString, std::string>> heard;
+    auto ask = [&](const QString& path) {
+        return loader.requestHash(path, [&heard, path](std::string h) { heard.emplace_back(path, std::move(h)); });
+    };
+    const PictureLoader::Ticket dropped = ask(first);
+    ask(second);
+    ask(fifo);
+    loader.cancel(dropped);
+    EXPECT_TRUE(heard.empty());   // never from within the request
+    EXPECT_EQ(loader.waiting(), 2);
+    ASSERT_TRUE(runUntil([&] { return loader.waiting() == 0; }));
+    const std::vector<std::pair<QString, std::string>> expected{
+        {second, fileContentHash(second, QtPictureLoader::kMaxFileBytes)}, {fifo, std::string()}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(heard[0].second.size(), 64u);
 }
 
 }  // namespace

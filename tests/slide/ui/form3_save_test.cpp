@@ -2,6 +2,7 @@
 // next start and continued as it lay; a changed picture or a damaged file ends it with a word.
 #include "form3fixture.h"
 
+#include "files.h"
 #include "form3.h"
 #include "picturechild.h"
 #include "puzzlemenus.h"
@@ -12,6 +13,9 @@
 #include "puzzlegame.h"
 #include <QFileInfo>
 #include <QDateTime>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -46,6 +50,104 @@ protected:
         return w;
     }
 };
+
+// The pictures of the real loader, their hashes held until the test lets them come, so that a
+// test decides when (and in which order) each arrives.
+class HeldHashes : public QtPictureLoader {
+public:
+    Ticket requestHash(const QString& path, Hashed done) override {
+        // Tickets of their own, apart from the loader's.
+        m_held.push_back({kFirstTicket + m_held.size(), path, std::move(done)});
+        return m_held.back().ticket;
+    }
+    void cancel(Ticket ticket) override {
+        for (Held& h : m_held)
+            if (h.ticket == ticket) h.done = nullptr;
+        QtPictureLoader::cancel(ticket);
+    }
+    // Lets every hash asked for path come (the file's real hash); how many were still wanted.
+    int release(const QString& path) {
+        int wanted = 0;
+        for (Held& h : m_held) {
+            if (h.path != path || !h.done) continue;
+            ++wanted;
+            std::exchange(h.done, nullptr)(fileContentHash(path, kMaxFileBytes));
+        }
+        return wanted;
+    }
+
+private:
+    static constexpr Ticket kFirstTicket = Ticket(1) << 40;
+    struct Held {
+        Ticket ticket;
+        QString path;
+        Hashed done;
+    };
+    std::vector<Held> m_held;
+};
+
+class HeldPuzzle : public SavedPuzzle {
+protected:
+    HeldPuzzle() { platform.pictures = &held; }
+    ~HeldPuzzle() override { shell.reset(); }   // the windows go before the loader they use
+    const slide::SavedPuzzle keptGame() { return slide::PuzzleGame::readSaved(dir.read("Puzzle.sav").toStdString()).value(); }
+    HeldHashes held;
+};
+
+// The kept game is written as soon as a game starts, and again with its picture's hash once that
+// is in; a hash of a picture no longer shown is never taken for the one shown.
+TEST_F(HeldPuzzle, AHashThatArrivesAfterAnotherPictureIsShownIsDropped) {
+    QImage other = blocks(400, 320, 4);
+    other.setPixel(10, 10, qRgb(1, 2, 3));
+    const QString first = writeBmp("first.bmp", blocks(400, 320, 4));
+    const QString second = writeBmp("second.bmp", other);
+    Form3& w = startPuzzle();
+    openThroughDialog(first);
+    openThroughDialog(second);
+    ASSERT_EQ(w.pictureFile(), second);
+    ASSERT_TRUE(w.pictureHashing());
+    held.release(first);   // late, and no longer wanted
+    w.Image3_MouseUp(Qt::LeftButton);
+    ASSERT_TRUE(w.game().running());
+    EXPECT_EQ(keptGame().picture.file, second.toStdString());
+    EXPECT_EQ(keptGame().picture.hash, "");
+    EXPECT_EQ(held.release(second), 1);
+    EXPECT_FALSE(w.pictureHashing());
+    EXPECT_EQ(keptGame().picture.hash, fileContentHash(second, QtPictureLoader::kMaxFileBytes));
+    EXPECT_EQ(keptGame().board.pieces(), w.game().board().pieces());
+}
+
+// While the offer waits for the hash of the kept game's picture, the window goes on: a close
+// leaves the kept game as it was for the next start, a new game replaces it, and neither is
+// followed by the question when the hash comes after all.
+TEST_F(HeldPuzzle, WhileTheOfferWaitsACloseKeepsTheGameAndANewGameReplacesIt) {
+    const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));
+    platform.pictures = &pictures;
+    playSome(picture).close();
+    const QByteArray whole = dir.read("Puzzle.sav");
+    ASSERT_FALSE(whole.isEmpty());
+    platform.pictures = &held;
+
+    Form3& closed = restart(mb::Yes);
+    ASSERT_TRUE(closed.offerWaiting());
+    EXPECT_TRUE(probe.messages.empty());
+    closed.close();
+    EXPECT_FALSE(closed.offerWaiting());
+    EXPECT_EQ(held.release(picture), 0);
+    EXPECT_TRUE(probe.messages.empty());
+    EXPECT_EQ(dir.read("Puzzle.sav"), whole);
+
+    Form3& replaced = restart(mb::Yes);
+    ASSERT_TRUE(replaced.offerWaiting());
+    ASSERT_TRUE(replaced.pictureLoaded());   // the remembered picture, the kept game's
+    replaced.Image3_MouseUp(Qt::LeftButton);
+    ASSERT_TRUE(replaced.game().running());
+    EXPECT_FALSE(replaced.offerWaiting());
+    EXPECT_EQ(held.release(picture), 1);   // the hash of the picture shown only
+    EXPECT_TRUE(probe.messages.empty());
+    EXPECT_EQ(keptGame().board.pieces(), replaced.game().board().pieces());
+    EXPECT_EQ(keptGame().picture.hash, fileContentHash(picture, QtPictureLoader::kMaxFileBytes));
+}
 
 TEST_F(SavedPuzzle, LeftRunningItIsContinuedOverItsPicture) {
     const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));

@@ -36,7 +36,7 @@ Form1& Form1Fixture::start() {
 
 void Form1Fixture::waitForPictures() {
     // Pictures are decoded while the loop runs: a test looks once the remembered one is in.
-    QTRY_VERIFY_WITH_TIMEOUT(pictures.waiting() == 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(platform.pictures->waiting() == 0, 60000);
 }
 
 void Form1Fixture::writeShared(const QByteArray& text) { dir.write("QelWin32.ini", text); }
