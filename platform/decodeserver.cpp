@@ -26,6 +26,7 @@ namespace picturechild {
 namespace {
 
 constexpr int kSocket = STDIN_FILENO;
+constexpr rlim_t kPictureDescriptors = 64;
 // The decoding process's exit code for a picture drawn from a placeable metafile (0 for any other).
 constexpr int kPictureFromMetafile = 4;
 
@@ -46,6 +47,10 @@ void limitPicture(qint64 addressSpace) {
     // A decoder that falls over leaves no core file behind, in the current folder or anywhere.
     const rlimit core{0, 0};
     ::setrlimit(RLIMIT_CORE, &core);
+    // A handful of descriptors: the picture, the pixel file, a font at a time, the threads'
+    // wake-up counters; nothing that could hold memory in numbers.
+    const rlimit files{kPictureDescriptors, kPictureDescriptors};
+    ::setrlimit(RLIMIT_NOFILE, &files);
 #if !defined(__SANITIZE_ADDRESS__)
     // The address sanitizer reserves terabytes of address space up front, so this bound is only
     // set in an ordinary build.
@@ -64,7 +69,7 @@ void limitPicture(qint64 addressSpace) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::close(kSocket);   // only the pixel file goes back to the program
     limitPicture(addressSpace);
-    if (!sandbox::lockDown(true)) ::_exit(3);
+    if (!sandbox::lockDown(sandbox::Role::Picture)) ::_exit(3);
     // The input is the player's file itself, opened read-only by the program (or a memory file
     // of bytes): only a regular file is read, and no more of it than a picture file may hold. A
     // file cut short while it is read is the file's fault, as an unreadable one is.
@@ -80,6 +85,9 @@ void limitPicture(qint64 addressSpace) {
     bytes = QByteArray();
     if (!d || !wire::sensible(d->image.width(), d->image.height()) || !wire::sensible(d->own.width(), d->own.height()))
         ::_exit(1);
+    // The pixel file holds no more than the box asked for: a larger picture is the decoder's
+    // fault, not the machine's.
+    if (r.boxW > 0 && r.boxH > 0 && (d->image.width() > r.boxW || d->image.height() > r.boxH)) ::_exit(1);
     QImage image = std::move(d->image);
     if (!wire::acceptedFormat(image.format())) image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) ::_exit(1);
@@ -130,7 +138,13 @@ int serve(int argc, char** argv, DecodeHere decodeHere, void (*warm)()) {
     ::signal(SIGPIPE, SIG_IGN);
     if (warm) warm();
     const qint64 addressSpace = addressSpaceNow();
-    if (!sandbox::lockDown(false)) return 3;
+    // The fonts stay readable, so that a picture's text in any face the machine has is drawn; no
+    // other file is. A kernel without the confinement leaves the fonts loaded while warming.
+    sandbox::confineFilesTo(sandbox::fontFolders());
+    // Nothing of the program's or the player's stays open but the socket (the decoders and fonts
+    // opened while warming are shut by now; an event counter of Qt's own stays).
+    sandbox::closeAllBut({kSocket});
+    if (!sandbox::lockDown(sandbox::Role::Server, kSocket)) return 3;
 
     for (;;) {
         wire::Request r;

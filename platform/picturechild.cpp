@@ -5,6 +5,7 @@
 
 #include "decodewire.h"
 #include "modules.h"
+#include "qtpictures.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,6 +40,8 @@ using Clock = std::chrono::steady_clock;
 
 // A request the helper has only just begun is let finish when nobody waits for it any more.
 constexpr int kLetFinishMillis = 50;
+// How long the program's end waits for the helper to go by itself once its socket is closed.
+constexpr int kStopGraceMillis = 250;
 
 QString& helperForTests() {
     static QString path;
@@ -80,6 +83,22 @@ public:
 private:
     int m_fd;
 };
+
+// Seals a memory file for good: the helper can neither write into the picture's bytes nor grow
+// the pixel file past what was asked for.
+bool seal(int fd, int seals) { return ::fcntl(fd, F_ADD_SEALS, seals | F_SEAL_SEAL) == 0; }
+
+// The file the helper writes the pixels into: made here at the most a picture within box can
+// take (the header and four bytes a pixel), and sealed at that size, so the helper holds no more
+// than that in it whatever it writes. The pages are only taken as they are written.
+Fd pixelFile(QSize box) {
+    Fd fd(::memfd_create("mavrin-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    const qint64 pixels = box.isEmpty() ? QtPictureLoader::kMaxPixels : qint64(box.width()) * box.height();
+    const qint64 bytes = qint64(sizeof(wire::PixelHeader)) + std::min(pixels, QtPictureLoader::kMaxPixels) * 4;
+    if (fd.get() < 0 || ::ftruncate(fd.get(), off_t(bytes)) != 0 || !seal(fd.get(), F_SEAL_GROW | F_SEAL_SHRINK))
+        return Fd();
+    return fd;
+}
 
 struct Request {
     quint64 ticket = 0;
@@ -184,13 +203,22 @@ private:
         if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return false;
         Fd ours(pair[0]);
         Fd theirs(pair[1]);
+        // The socket is its standard input; its output and errors go nowhere, never to the
+        // terminal the program was started from, and in a session of its own it has no
+        // terminal to type into either.
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, theirs.get(), STDIN_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
         const QByteArray path = QFile::encodeName(program);
         char* argv[] = {const_cast<char*>(path.constData()), nullptr};
         pid_t pid = -1;
-        const int spawned = ::posix_spawn(&pid, path.constData(), &actions, nullptr, argv, environ);
+        const int spawned = ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv, environ);
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return false;
         m_pid = pid;
@@ -205,15 +233,27 @@ private:
         return true;
     }
 
-    // Ends the helper (at once when kill, else by closing its socket) and waits for it.
+    // Ends the helper (at once when kill, else by closing its socket) and waits for it. A helper
+    // that does not go within a moment of its socket closing (stopped, or starved) is ended, so
+    // the program's own end never waits on it.
     void stop(bool kill) {
         m_notifier.reset();
         m_backstop.reset();
         m_socket.reset();
         if (m_pid > 0) {
             if (kill) ::kill(m_pid, SIGKILL);
+            const auto deadline = Clock::now() + std::chrono::milliseconds(kStopGraceMillis);
             int status = 0;
-            while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+            for (;;) {
+                const pid_t got = ::waitpid(m_pid, &status, WNOHANG);
+                if (got == m_pid || (got < 0 && errno != EINTR)) break;
+                if (got == 0 && Clock::now() >= deadline) {
+                    ::kill(m_pid, SIGKILL);
+                    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+                    }
+                    break;
+                }
+                if (got == 0) ::usleep(2000);
             }
         }
         m_pid = 0;
@@ -229,11 +269,12 @@ private:
                 continue;
             }
             // A file goes as the descriptor it was opened with; bytes in a memory file of their own.
-            Fd copied(r.file.get() < 0 ? ::memfd_create("mavrin-picture", MFD_CLOEXEC) : -1);
+            Fd copied(r.file.get() < 0 ? ::memfd_create("mavrin-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING) : -1);
             const Fd& input = r.file.get() >= 0 ? r.file : copied;
-            Fd output(::memfd_create("mavrin-pixels", MFD_CLOEXEC));
+            Fd output = pixelFile(r.box);
             if (input.get() < 0 || output.get() < 0 ||
-                (copied.get() >= 0 && !wire::writeAll(copied.get(), r.bytes.constData(), std::size_t(r.bytes.size())))) {
+                (copied.get() >= 0 && (!wire::writeAll(copied.get(), r.bytes.constData(), std::size_t(r.bytes.size())) ||
+                                       !seal(copied.get(), F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK)))) {
                 finish(std::move(r), Outcome{std::nullopt, Failure::Machine, 0});
                 continue;
             }
@@ -357,9 +398,9 @@ Read readReply(int fd, QSize box, std::optional<Result>& out) {
     if (h.width > h.ownWidth || h.height > h.ownHeight ||
         (!box.isEmpty() && (h.width > box.width() || h.height > box.height())))
         return Read::Refused;
-    // Exactly the pixels announced, no more and no fewer.
+    // The pixels announced must lie within the file.
     const qint64 pixels = qint64(h.width) * h.height * 4;
-    if (qint64(st.st_size) != qint64(sizeof(wire::PixelHeader)) + pixels) return Read::Refused;
+    if (qint64(st.st_size) < qint64(sizeof(wire::PixelHeader)) + pixels) return Read::Refused;
     QImage image(h.width, h.height, static_cast<QImage::Format>(h.format));
     if (image.isNull() || image.bytesPerLine() != qsizetype(h.width) * 4) return Read::Refused;
     if (!wire::readAt(fd, reinterpret_cast<char*>(image.bits()), std::size_t(pixels), sizeof(wire::PixelHeader)))

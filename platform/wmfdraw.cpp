@@ -61,9 +61,12 @@ extern "C" __attribute__((visibility("default"))) int mavrin_wmf_prepare() {
     return 0;
 }
 
-// Runs in a forked child: draws and writes width x height gd pixels to fd. Returns the exit code.
-extern "C" __attribute__((visibility("default"))) int mavrin_wmf_draw(int fd, const char* bytes, long size, unsigned w,
-                                                                     unsigned h, float frameW, float frameH) {
+namespace {
+
+// Where the drawn pixels go: width x height gd pixels, handed over once.
+using Sink = int (*)(void* into, const int* pixels, std::size_t bytes);
+
+int drawWith(const char* bytes, long size, unsigned w, unsigned h, float frameW, float frameH, Sink sink, void* into) {
     // A prepared player is used once: this process is the drawing of one metafile.
     ApiGuard guard;
     guard.api = g_prepared ? g_prepared : create();
@@ -94,9 +97,12 @@ extern "C" __attribute__((visibility("default"))) int mavrin_wmf_draw(int fd, co
     if (wmf_play(api, 0, &frame) != wmf_E_None || !gd->gd_image) return 1;
     const int* pixels = wmf_gd_image_pixels(gd->gd_image);
     if (!pixels) return 1;
+    return sink(into, pixels, std::size_t(w) * h * sizeof(int));
+}
 
+int toDescriptor(void* into, const int* pixels, std::size_t left) {
+    const int fd = *static_cast<int*>(into);
     const char* p = reinterpret_cast<const char*>(pixels);
-    std::size_t left = std::size_t(w) * h * sizeof(int);
     while (left > 0) {
         const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
@@ -107,3 +113,23 @@ extern "C" __attribute__((visibility("default"))) int mavrin_wmf_draw(int fd, co
     return 0;
 }
 
+int toMemory(void* into, const int* pixels, std::size_t bytes) {
+    std::memcpy(into, pixels, bytes);
+    return 0;
+}
+
+}  // namespace
+
+// Runs in a forked child: draws and writes width x height gd pixels to fd. Returns the exit code.
+extern "C" __attribute__((visibility("default"))) int mavrin_wmf_draw(int fd, const char* bytes, long size, unsigned w,
+                                                                     unsigned h, float frameW, float frameH) {
+    return drawWith(bytes, size, w, h, frameW, frameH, toDescriptor, &fd);
+}
+
+// The same into memory of width x height ints: for a process that is itself the drawing of one
+// picture and may open no file of any kind.
+extern "C" __attribute__((visibility("default"))) int mavrin_wmf_draw_into(int* pixels, const char* bytes, long size,
+                                                                          unsigned w, unsigned h, float frameW,
+                                                                          float frameH) {
+    return drawWith(bytes, size, w, h, frameW, frameH, toMemory, pixels);
+}

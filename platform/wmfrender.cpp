@@ -83,23 +83,22 @@ DrawTo drawFunction() {
     return drawTo;
 }
 
-// In a process that is itself the decoding of one picture: drawn into an unnamed memory file.
-std::optional<std::vector<int>> drawHere(DrawTo drawTo, const QByteArray& bytes, unsigned w, unsigned h,
-                                         float frameW, float frameH) {
-    const int fd = ::memfd_create("mavrin-metafile", MFD_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+// In a process that is itself the decoding of one picture: drawn straight into memory, no file
+// of any kind made for it.
+using DrawInto = int (*)(int* pixels, const char* data, long size, unsigned w, unsigned h, float frameW, float frameH);
+
+DrawInto drawIntoFunction() {
+    static const auto drawInto =
+        reinterpret_cast<DrawInto>(modules::resolve(QStringLiteral("mavrin_wmf"), "mavrin_wmf_draw_into"));
+    return drawInto;
+}
+
+std::optional<std::vector<int>> drawHere(const QByteArray& bytes, unsigned w, unsigned h, float frameW, float frameH) {
+    const DrawInto drawInto = drawIntoFunction();
+    if (!drawInto) return std::nullopt;
     std::vector<int> pixels(std::size_t(w) * h);
-    const std::size_t want = pixels.size() * sizeof(int);
-    bool ok = drawTo(fd, bytes.constData(), static_cast<long>(bytes.size()), w, h, frameW, frameH) == 0;
-    char* dst = reinterpret_cast<char*>(pixels.data());
-    for (std::size_t got = 0; ok && got < want;) {
-        const ssize_t n = ::pread(fd, dst + got, want - got, off_t(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else got += std::size_t(n);
-    }
-    ::close(fd);
-    if (!ok) return std::nullopt;
+    if (drawInto(pixels.data(), bytes.constData(), static_cast<long>(bytes.size()), w, h, frameW, frameH) != 0)
+        return std::nullopt;
     return pixels;
 }
 
@@ -107,10 +106,10 @@ std::optional<std::vector<int>> drawHere(DrawTo drawTo, const QByteArray& bytes,
 // the program down with it. The child touches no Qt object and leaves with _exit.
 std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w, unsigned h, float frameW,
                                              float frameH) {
+    if (drawingHere()) return drawHere(bytes, w, h, frameW, frameH);
     // Loaded here, before the fork: the child only runs code that is already mapped.
     const DrawTo drawTo = drawFunction();
     if (!drawTo) return std::nullopt;
-    if (drawingHere()) return drawHere(drawTo, bytes, w, h, frameW, frameH);
     int fds[2];
     if (::pipe(fds) != 0) return std::nullopt;
     const pid_t pid = ::fork();
@@ -155,7 +154,8 @@ std::optional<std::vector<int>> drawIsolated(const QByteArray& bytes, unsigned w
 
 void drawInThisProcess() {
     drawingHere() = true;
-    (void)drawFunction();
+    // Resolved now, while the module can still be found.
+    (void)drawIntoFunction();
 }
 
 bool prepareDrawing() {

@@ -5,8 +5,10 @@ pkgs=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins qt6-translations-l10n
   libqt6svg6 libqt6multimedia6 gstreamer1.0-plugins-base
-  libwmf-dev libseccomp-dev fonts-urw-base35 libgtest-dev libgmock-dev libbenchmark-dev
+  libwmf-dev libseccomp-dev libfontconfig-dev fonts-urw-base35 libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-dejavu-core
+  # Pictures with text in other scripts, for the tests of the decoder's fonts.
+  fonts-noto-color-emoji fonts-lohit-deva fonts-tlwg-garuda-otf
   xvfb xauth xdotool imagemagick x11-utils openbox
   pulseaudio pulseaudio-utils sox python3
   desktop-file-utils dpkg-dev file fontconfig

@@ -9,7 +9,12 @@
 #include <QDir>
 #include <QSessionManager>
 
+#include <sys/prctl.h>
+
 int main(int argc, char** argv) {
+    // No other process of the player's, the picture helper least of all, may look into this one
+    // or take its descriptors (its X connection, its open files).
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     QApplication app(argc, argv);
     // Caught from the start: a session that ends while the program starts still finds it ending
     // well once the windows are there.

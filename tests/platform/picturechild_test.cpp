@@ -141,7 +141,7 @@ TEST_F(HelperTest, ACancelledCostlyPictureIsEndedAtOnce) {
     EXPECT_LT(t.elapsed(), picturechild::kCpuSeconds * 1000);
 }
 
-// The pixel file is read only when its header is what was asked and its length is exactly that.
+// The pixel file is read only when its header is what was asked and its pixels lie within it.
 struct ReplyCase {
     const char* what;
     picturechild::wire::PixelHeader header;
@@ -181,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"larger than the box", header(8192, 8192, 8192, 8192), 0, QSize(32, 32), false},
                       ReplyCase{"larger than the picture", header(8, 8, 4, 4), 8 * 8 * 4, QSize(), false},
                       ReplyCase{"fewer pixels than announced", header(4, 4, 4, 4), 4 * 4 * 4 - 1, QSize(), false},
-                      ReplyCase{"more pixels than announced", header(4, 4, 4, 4), 4 * 4 * 4 + 4, QSize(), false},
+                      // The program makes the pixel file at the most the box can take, so room
+                      // is left after a smaller picture.
+                      ReplyCase{"room after the pixels", header(4, 4, 4, 4), 4 * 4 * 4 + 4, QSize(), true},
                       ReplyCase{"a format of another size", header(4, 4, 4, 4, QImage::Format_RGB16), 4 * 4 * 4,
                                 QSize(), false},
                       ReplyCase{"no size", header(0, 4, 4, 4), 0, QSize(), false},
