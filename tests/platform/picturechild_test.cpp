@@ -8,6 +8,7 @@
 #include "tempprogdir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -232,6 +233,36 @@ TEST(HelperFailures, OnlyTheFilesOwnFailuresAreRemembered) {
     EXPECT_FALSE(loader.loadFitted(refused, QSize(8, 8)).has_value());
     EXPECT_FALSE(loader.loadFitted(refused, QSize(8, 8)).has_value());
     EXPECT_EQ(loader.counters().cacheHits, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The real helper, warmed and locked down, holds nothing of the program's: its socket as its
+// input, nowhere as its output and errors, and no other descriptor but the anonymous ones of its
+// own runtime (its threads' wake-up counters).
+TEST(RealHelper, HoldsOnlyItsSocketAndNothingOfTheProgram) {
+    picturechild::useHelperForTests({});
+    // A picture decoded first: the helper is past its warming and locked down by then.
+    ASSERT_TRUE(QtPictureLoader::loadBytes(kSvg).has_value());
+    const qint64 pid = picturechild::helperPid();
+    ASSERT_GT(pid, 0);
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    const QStringList entries = QDir(fds).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    ASSERT_FALSE(entries.isEmpty());
+    for (const QString& fd : entries) {
+        char raw[256] = {};
+        const ssize_t n = ::readlink(QFile::encodeName(fds + QLatin1Char('/') + fd).constData(), raw, sizeof raw - 1);
+        const QString what = n > 0 ? QString::fromLocal8Bit(raw, int(n)) : QString();
+        if (fd == QLatin1String("0")) {
+            EXPECT_TRUE(what.startsWith(QLatin1String("socket:"))) << what.toStdString();
+        } else if (fd == QLatin1String("1") || fd == QLatin1String("2")) {
+            EXPECT_EQ(what, QStringLiteral("/dev/null"));
+        } else {
+            EXPECT_TRUE(what.startsWith(QLatin1String("anon_inode:"))) << fd.toStdString() << ": " << what.toStdString();
+        }
+    }
 }
 
 }  // namespace
