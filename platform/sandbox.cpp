@@ -230,6 +230,9 @@ bool lockDown(Role role, int socket) {
     const unsigned bit = roleBit(role);
     const pid_t self = ::getpid();
     bool ok = seccomp_attr_set(ctx, SCMP_FLTATR_CTL_TSYNC, 1) == 0;
+    // A binary tree of calls rather than a list: a decoder's many memory calls and thread waits
+    // each pass a few comparisons, not every rule.
+    (void)seccomp_attr_set(ctx, SCMP_FLTATR_CTL_OPTIMIZE, 2);
     for (const Rule& r : kAllowed) {
         if (!ok) break;
         if (!(r.roles & bit)) continue;
