@@ -159,48 +159,54 @@ constexpr int kPrctlOptions[] = {
 
 constexpr int kFcntlCommands[] = {F_GETFD, F_SETFD, F_GETFL};
 
+// A comparison of one of the call's arguments, every field set.
+constexpr scmp_arg_cmp on(unsigned arg, scmp_compare op, std::uint64_t a, std::uint64_t b = 0) {
+    return scmp_arg_cmp{arg, op, a, b};
+}
+
 bool add(scmp_filter_ctx ctx, const Rule& r, int nr, pid_t self, int socket) {
     auto rule = [&](std::initializer_list<scmp_arg_cmp> args) {
         return seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, nr, unsigned(args.size()), args.begin()) == 0;
     };
     switch (r.when) {
     case When::Always: return rule({});
-    case When::NoExec: return rule({SCMP_A2_64(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)});
+    case When::NoExec: return rule({on(2, SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)});
     case When::Thread: {
         // A thread shares everything; no namespace may come with it.
         constexpr std::uint64_t mask = CLONE_THREAD | CLONE_VM | CLONE_NEWNS | CLONE_NEWUSER | CLONE_NEWPID |
                                        CLONE_NEWNET | CLONE_NEWIPC | CLONE_NEWUTS | CLONE_NEWCGROUP;
-        return rule({SCMP_A0_64(SCMP_CMP_MASKED_EQ, mask, CLONE_THREAD | CLONE_VM)});
+        return rule({on(0, SCMP_CMP_MASKED_EQ, mask, CLONE_THREAD | CLONE_VM)});
     }
     case When::Fork:
         // Exactly what the C library's fork() asks: a child of its own, sharing nothing.
-        return rule({SCMP_A0_64(SCMP_CMP_EQ, CLONE_CHILD_SETTID | CLONE_CHILD_CLEARTID | SIGCHLD)});
+        return rule({on(0, SCMP_CMP_EQ, CLONE_CHILD_SETTID | CLONE_CHILD_CLEARTID | SIGCHLD)});
     case When::OwnThread:
         // The confinement already keeps every signal within the sandbox: a picture's process
         // (another process id than the server's) can then signal itself (abort) as well.
         if (g_signalsScoped) return rule({});
         [[fallthrough]];
     case When::Self: {
-        const int err = seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EPERM), nr, 1, SCMP_A0_32(SCMP_CMP_NE, std::uint32_t(self)));
-        return err == 0 && rule({SCMP_A0_32(SCMP_CMP_EQ, std::uint32_t(self))});
+        const scmp_arg_cmp other = on(0, SCMP_CMP_NE, std::uint32_t(self));
+        const int err = seccomp_rule_add_array(ctx, SCMP_ACT_ERRNO(EPERM), nr, 1, &other);
+        return err == 0 && rule({on(0, SCMP_CMP_EQ, std::uint32_t(self))});
     }
-    case When::SelfLimits: return rule({SCMP_A0_32(SCMP_CMP_EQ, 0)});
-    case When::OnSocket: return rule({SCMP_A0_32(SCMP_CMP_EQ, std::uint32_t(socket))});
+    case When::SelfLimits: return rule({on(0, SCMP_CMP_EQ, 0)});
+    case When::OnSocket: return rule({on(0, SCMP_CMP_EQ, std::uint32_t(socket))});
     case When::ReadOnly:
         if (!g_filesConfined)
             // Without the file confinement no name can be let through: a font not yet loaded is
             // then not found, and its text falls back to a face that is.
             return seccomp_rule_add(ctx, SCMP_ACT_ERRNO(EACCES), nr, 0) == 0;
         // Beneath the font folders only: the confinement refuses every other name.
-        return rule({SCMP_A2_64(SCMP_CMP_MASKED_EQ, kOpenForbidden, 0)});
+        return rule({on(2, SCMP_CMP_MASKED_EQ, kOpenForbidden, 0)});
     case When::Prctl:
         for (int option : kPrctlOptions)
-            if (!rule({SCMP_A0_32(SCMP_CMP_EQ, std::uint32_t(option))})) return false;
+            if (!rule({on(0, SCMP_CMP_EQ, std::uint32_t(option))})) return false;
         // Made undumpable, never dumpable again.
-        return rule({SCMP_A0_32(SCMP_CMP_EQ, PR_SET_DUMPABLE), SCMP_A1_64(SCMP_CMP_EQ, 0)});
+        return rule({on(0, SCMP_CMP_EQ, PR_SET_DUMPABLE), on(1, SCMP_CMP_EQ, 0)});
     case When::Fcntl:
         for (int command : kFcntlCommands)
-            if (!rule({SCMP_A1_32(SCMP_CMP_EQ, std::uint32_t(command))})) return false;
+            if (!rule({on(1, SCMP_CMP_EQ, std::uint32_t(command))})) return false;
         return true;
     }
     return false;
