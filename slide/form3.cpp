@@ -213,10 +213,10 @@ void Form3::Form_Load() {
 
     showState();
 
-    // The stored zoom is taken at once, so that a close before the picture is in keeps it; it is
-    // applied again over the picture when that comes.
+    // The stored zoom is held at once, so that a close before the picture is in (or after it
+    // failed to come) keeps it; it is settled over the picture when that comes.
     const int zoom = stored.zoom;
-    m_game.restoreZoom(zoom, zoomBounds());
+    m_game.awaitZoom(zoom);
     // Until the remembered picture is in, or when it is gone or cannot be read: the tool row only.
     windowFit();
     const std::string remembered = slide::rememberedPicture(stored.picture, files);

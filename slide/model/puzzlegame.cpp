@@ -178,6 +178,7 @@ PuzzleOutcome PuzzleGame::openPicture(std::string file, long W, long H, long wor
     m_pictureW = W;
     m_pictureH = H;
     gameClear();
+    m_awaitedZoom.reset();
     m_zoomBar = std::clamp(barFromZoom(firstZoom(W, H, workW, workH)), kZoomBarMin, kZoomBarMax);
     rezoom(bounds);
     return PuzzleOutcome::done();
@@ -186,6 +187,7 @@ PuzzleOutcome PuzzleGame::openPicture(std::string file, long W, long H, long wor
 PuzzleOutcome PuzzleGame::moveZoomBar(int value, const ZoomBounds& bounds) {
     value = std::clamp(value, kZoomBarMin, kZoomBarMax);
     if (value == m_zoomBar) return PuzzleOutcome::refused();
+    m_awaitedZoom.reset();
     m_zoomBar = value;
     rezoom(bounds);
     return PuzzleOutcome::done();

@@ -163,8 +163,13 @@ public:
     // start at the bar's 10 and a shown 100; over a picture the percent is the settled zoom.
     int zoomBar() const { return m_zoomBar; }
     int zoomPercent() const { return m_percent; }
-    // What is stored as VS_Value: the percent shown.
-    std::string storedZoom() const { return std::to_string(m_percent); }
+    // What is stored as VS_Value: the percent shown; while the remembered zoom waits for its
+    // picture (on its way, or refused for its cost or this machine), the remembered one.
+    std::string storedZoom() const { return std::to_string(m_awaitedZoom.value_or(m_percent)); }
+    // The remembered zoom, to be settled over the remembered picture once that is open: until
+    // then (or until the player moves the bar, or another picture is opened) it is what a
+    // close stores back.
+    void awaitZoom(int percent) { m_awaitedZoom = percent; }
     // The player moved the bar: refused when it already stood there. Without a picture only
     // the percent shown follows; over one the zoom settles within the bounds, and the bar goes
     // where it settled.
@@ -266,6 +271,7 @@ private:
     long m_pictureW = 0, m_pictureH = 0;
     int m_zoomBar = kZoomBarMin;
     int m_percent = 100;
+    std::optional<int> m_awaitedZoom;
     long m_boardW = 0, m_boardH = 0;
     BoardFrame m_frame;
     int m_seconds = 0;

@@ -158,6 +158,25 @@ TEST(PuzzleZoom, NoRememberedZoomWithoutAPicture) {
     EXPECT_EQ(g.storedZoom(), "100");
 }
 
+// The remembered zoom waits for its picture: until a picture is open, or the player moves the
+// bar, it is what is stored back, whatever the bar shows meanwhile.
+TEST(PuzzleZoom, TheRememberedZoomIsStoredBackUntilItsPictureComes) {
+    PuzzleGame waiting = framed();
+    waiting.awaitZoom(70);
+    EXPECT_EQ(waiting.zoomPercent(), 100);
+    EXPECT_EQ(waiting.storedZoom(), "70");
+    open(waiting, 6000, 4800);
+    EXPECT_EQ(waiting.storedZoom(), std::to_string(waiting.zoomPercent()));
+    EXPECT_TRUE(waiting.restoreZoom(120, boundsOf(waiting)));
+    EXPECT_EQ(waiting.storedZoom(), "120");
+
+    PuzzleGame moved = framed();
+    moved.awaitZoom(70);
+    EXPECT_TRUE(moved.moveZoomBar(moved.zoomBar() + 30, boundsOf(moved)));
+    EXPECT_EQ(moved.storedZoom(), std::to_string(moved.zoomPercent()));
+    EXPECT_NE(moved.storedZoom(), "70");
+}
+
 TEST(PuzzleZoom, OpeningEndsTheGameAndTheZoomChangeKeepsItsPieces) {
     PuzzleGame g = framed();
     open(g, 6000, 4800);

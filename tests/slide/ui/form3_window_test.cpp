@@ -61,6 +61,56 @@ TEST_F(Form3Fixture, WithoutAPictureOnlyTheToolRowShows) {
     }
 }
 
+// The real loader, but the pictures asked for never come unless the test fails them: a close while
+// one is on its way, or after it failed for its cost or for this machine.
+class HeldPictures : public QtPictureLoader {
+public:
+    Ticket request(const QString&, QSize, bool, Arrived done) override {
+        m_waiting.push_back(std::move(done));
+        return kFirstTicket + m_waiting.size() - 1;
+    }
+    void cancel(Ticket ticket) override {
+        if (ticket >= kFirstTicket && ticket - kFirstTicket < m_waiting.size()) m_waiting[ticket - kFirstTicket] = nullptr;
+        QtPictureLoader::cancel(ticket);
+    }
+    Failure lastFailure() const override { return m_failure; }
+    void failAll(Failure why) {
+        m_failure = why;
+        for (Arrived& done : m_waiting)
+            if (done) std::exchange(done, nullptr)(std::nullopt);
+    }
+
+private:
+    static constexpr Ticket kFirstTicket = Ticket(1) << 40;
+    std::vector<Arrived> m_waiting;
+    Failure m_failure = Failure::None;
+};
+
+class HeldPictureFixture : public Form3Fixture {
+protected:
+    HeldPictureFixture() { platform.pictures = &held; }
+    ~HeldPictureFixture() override { shell.reset(); }
+    HeldPictures held;
+};
+
+TEST_F(HeldPictureFixture, ACloseBeforeTheRememberedPictureComesKeepsTheStoredZoom) {
+    const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));
+    using F = PictureLoader::Failure;
+    for (const F failure : {F::None, F::Cost, F::Machine}) {
+        user.preset("Qel Tools", "Mavrin", "FName_15", picture);
+        user.preset("Qel Tools", "Mavrin", "VS_Value", "70");
+        Form3& w = startPuzzle();
+        ASSERT_FALSE(w.pictureLoaded());
+        if (failure != F::None) held.failAll(failure);
+        // The shut-down that follows the puzzle's close stores every key in one go, the options too.
+        user.preset("Qel Tools", "Mavrin", "Preview", "not yet");
+        w.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return user.get("Qel Tools", "Mavrin", "Preview") != "not yet"; }));
+        EXPECT_EQ(user.get("Qel Tools", "Mavrin", "VS_Value"), "70") << int(failure);
+        shell.reset();
+    }
+}
+
 TEST_F(Form3Fixture, ToolRowControlsStandSideBySide) {
     Form3& w = startPuzzle();
     QWidget* controls[] = {w.label1(), w.vScroll1(), w.image3(), w.timeBox()};
