@@ -96,6 +96,7 @@ void AppShell::start() {
     // The picture decoder is made ready once the first window is up and painted, so that the
     // first deal's pictures do not wait for it and the start does not share the processor with it.
     QTimer::singleShot(kWarmUpAfterMillis, this, [this] { m_p.pictures->warmUp(); });
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void AppShell::puzzleClosed() {
@@ -180,8 +181,26 @@ void AppShell::endSession() {
     }
 }
 
-void AppShell::shutDown() {
-    m_shutDown = true;
+void AppShell::saveSession() {
+    if (m_shutDown || !m_form1) return;
+    m_form1->keepGameNow();
+    m_form3->keepGameNow();
+    // Nobody may be there to close a box while the session is saved: a lost setting is said on
+    // the program's error output.
+    if (const std::optional<QString> lost = storeSettings())
+        std::fprintf(stderr, "%s\n", shellrules::settingsNotStoredNotice(lost->toStdString()).c_str());
+}
+
+bool AppShell::eventFilter(QObject* watched, QEvent* event) {
+    // The program's own end quits too, once everything is stored: that quit goes through.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && !m_shutDown && m_form1) {
+        endSession();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+std::optional<QString> AppShell::storeSettings() {
     const tiles::TileOptions& o = m_form1->game().options();
     // The four options go in one replace of the file: all or none.
     const auto tf = [](bool b) { return QByteArray(b ? "True" : "False"); };
@@ -196,18 +215,22 @@ void AppShell::shutDown() {
     values.push_back(shownGame());
     for (auto& v : m_form3->closingSettings()) values.push_back(std::move(v));
     const bool gameStored = m_p.user->saveMany(kApp, kSection, values);
+    if (stored && gameStored) return std::nullopt;
+    return stored ? QStringLiteral("Qel Tools.ini") : m_paths.sharedIni;
+}
+
+void AppShell::shutDown() {
+    m_shutDown = true;
+    const std::optional<QString> lost = storeSettings();
     if (!m_puzzleShown)
         m_form3->closeStored();
     else
         m_form3->hide();   // the puzzle window was shown last and has just closed
     // A lost setting is said once; the program ends all the same.
-    const auto notStored = [&] { return stored ? QStringLiteral("Qel Tools.ini") : m_paths.sharedIni; };
-    if ((!stored || !gameStored) && m_sessionEnding)
-        std::fprintf(stderr, "%s\n",
-                     shellrules::settingsNotStoredNotice(notStored().toStdString()).c_str());
-    else if (!stored || !gameStored)
-        m_p.dialogs->messageBox(QString::fromStdString(shellrules::settingsNotStoredNotice(
-                                    notStored().toStdString())),
+    if (lost && m_sessionEnding)
+        std::fprintf(stderr, "%s\n", shellrules::settingsNotStoredNotice(lost->toStdString()).c_str());
+    else if (lost)
+        m_p.dialogs->messageBox(QString::fromStdString(shellrules::settingsNotStoredNotice(lost->toStdString())),
                                 mb::OKOnly | mb::Critical, "Mavrin");
     QCoreApplication::quit();
 }

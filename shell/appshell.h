@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class Form1;
 class Form3;
@@ -39,8 +40,20 @@ public:
     // window on screen ends it, its options, keys and games stored, and no question asked. A
     // question or dialog open now is not answered: the program ends from inside it, status 0.
     void endSession();
+    // The session manager's save, a checkpoint or the first step of the session's end: the
+    // options, keys and both games are stored as a close stores them, and the program goes on.
+    // Only the session's end itself (the manager's word that it is over, or a signal) ends it.
+    void saveSession();
+
+protected:
+    // The application told to quit from outside (the session manager's end of the session) ends
+    // the program as a close of the window on screen does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The options, the game shown and the puzzle's keys stored as the program's end stores them;
+    // the file that could not be written, or nothing.
+    std::optional<QString> storeSettings();
     void showForm3Centred();
     // The puzzle window centred in the work area at its size now.
     void centreForm3();

@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
     RealPlatform real(paths.progDir);
     AppShell shell(real.platform(), paths);
     QObject::connect(&sessionEnd, &SessionEnd::requested, &shell, &AppShell::endSession);
-    // The session manager's request to save before the session ends (X11 session management).
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell, [&shell](QSessionManager&) { shell.endSession(); });
+    // The session manager's request to save (X11 session management): a checkpoint as often as
+    // the first step of the session's end. The end itself comes as the application's quit, which
+    // the shell turns into the end of the session.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &shell, [&shell](QSessionManager&) { shell.saveSession(); });
     shell.start();
     real.setDialogParent(&shell.form1());
     return app.exec();

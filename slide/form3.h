@@ -33,6 +33,8 @@ class StartFace;
 class Form3 : public QMainWindow {
     Q_OBJECT
 public:
+    // The game in progress kept on disk now, with the clock as it stands (the session's save).
+    void keepGameNow() { keepGame(); }
     // savedGame: the file that keeps a game in progress between runs (none: nothing is kept).
     explicit Form3(const Platform& platform, QString savedGame = {}, QWidget* parent = nullptr);
 

@@ -31,6 +31,8 @@ class TileTopBar;
 class Form1 : public QMainWindow {
     Q_OBJECT
 public:
+    // The game in progress kept on disk now, with the clock as it stands (the session's save).
+    void keepGameNow() { keepGame(); }
     Form1(const Platform& platform, const AppPaths& paths, QWidget* parent = nullptr);
     ~Form1() override;
 

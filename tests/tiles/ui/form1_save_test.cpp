@@ -9,6 +9,8 @@
 #include "startface.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 
 namespace {
@@ -178,6 +180,36 @@ TEST_F(SavedGame, TheEndOfTheSessionStoresAsAClose) {
     dialogs.clear();
     shell->endSession();
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The session manager's save, as often a checkpoint in the middle of a session as the first step
+// of its end: everything a close stores is stored, nothing is asked, and the game goes on. The
+// manager's word that the session is over (the application told to quit) then ends the program
+// as a close does.
+TEST_F(SavedGame, TheSessionsSaveStoresAndTheGameGoesOn) {
+    writeShared("[Mavrin]\r\nO_Mode=0\r\nView=0\r\n");
+    Form1& f = start();
+    dealNow();
+    for (int k = 0; k < 3; ++k) f.Timer1_Timer(0);
+    dialogs.clear();
+    shell->saveSession();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(shared("View"), QStringLiteral("False"));
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Game_Num"), QStringLiteral("0"));
+    ASSERT_TRUE(kept());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.game().running());
+    f.Timer1_Timer(0);
+    EXPECT_EQ(f.game().seconds(), 4);
+    const tiles::TileBoard dealt = f.game().board();
+
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+    Form1& again = restart(mb::Yes);
+    EXPECT_EQ(again.game().board(), dealt);
+    EXPECT_EQ(again.game().seconds(), 4);
 }
 
 // A large game kept on a wide screen, the program then started on a narrow one: the game is not
