@@ -285,6 +285,10 @@ void Form3::F_Open(const QString& file, bool remember, Opened then) {
 void Form3::cancelPictureLoad() {
     if (!m_pictureLoading) return;
     m_p.pictures->cancel(m_pictureTicket);
+    // A continue given up before its picture came: the window goes back to its own side, and
+    // the kept game stays on disk as it was.
+    if (std::exchange(m_continueTicket, 0) == m_pictureTicket && m_game.side() != m_sideBeforeContinue)
+        apply(m_game.setSide(m_sideBeforeContinue));
     m_pictureTicket = 0;
     m_pictureLoading = false;
     unsetCursor();
@@ -542,8 +546,10 @@ void Form3::FSMenu_Click(int index) {
 
 void Form3::OMenu_Click(int index) {
     if (index == static_cast<int>(P3OMenu::Game1)) {
-        // A kept game not yet offered stays for the next visit.
+        // A kept game not yet offered stays for the next visit, and so does one whose continue
+        // waits for its picture: no game goes on in the hidden window.
         if (m_offerTicket) m_p.pictures->cancel(std::exchange(m_offerTicket, 0));
+        if (continueWaiting()) cancelPictureLoad();
         apply(m_game.gameClear());
         hide();
         emit switchToGame1();

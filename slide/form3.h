@@ -81,6 +81,8 @@ public:
     // waits for the hash of its picture.
     bool pictureHashing() const { return m_hashTicket != 0; }
     bool offerWaiting() const { return m_offerTicket != 0; }
+    // A kept game being continued is waiting for its picture.
+    bool continueWaiting() const { return m_continueTicket != 0; }
     QSize pictureSizeTw() const { return QSize(int(m_game.pictureW()), int(m_game.pictureH())); }
     // The picture as decoded: never larger than the work area, whatever its own size.
     QSize decodedPictureSize() const { return m_image5.size(); }
@@ -221,6 +223,10 @@ private:
     void hashShownPicture();
     void cancelHashes();
     quint64 m_pictureTicket = 0;   // the open waiting for its picture
+    // A kept game being continued, waiting for its picture: that open's ticket, and the side the
+    // window had before (the kept game's side is taken while it waits, stored only once it is back).
+    quint64 m_continueTicket = 0;
+    int m_sideBeforeContinue = 0;
     bool m_pictureLoading = false;
     bool m_startPicture = false;   // the open under way is the picture the window starts with
     void keepGame();

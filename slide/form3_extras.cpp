@@ -104,7 +104,9 @@ void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
     const int side = m_game.side();
     if (saved.board.side() != side) apply(m_game.setSide(saved.board.side()));
     const QString file = QString::fromStdString(saved.picture.file);
+    m_sideBeforeContinue = side;
     F_Open(file, false, [this, saved, side, file, then = std::move(then)](bool, PictureLoader::Failure why) {
+        m_continueTicket = 0;
         const slide::PuzzleOutcome out = m_game.continueSaved(saved);
         if (!out) {
             if (m_game.side() != side) apply(m_game.setSide(side));
@@ -118,6 +120,7 @@ void Form3::continueSaved(const slide::SavedPuzzle& saved, Opened then) {
         apply(out);
         then(true, PictureLoader::Failure::None);
     });
+    if (m_pictureLoading) m_continueTicket = m_pictureTicket;
 }
 
 void Form3::offerSavedGame() {

@@ -117,6 +117,36 @@ TEST_F(HeldPuzzle, AHashThatArrivesAfterAnotherPictureIsShownIsDropped) {
     EXPECT_EQ(keptGame().board.pieces(), w.game().board().pieces());
 }
 
+class ContinuingPuzzle : public SavedPuzzle {
+protected:
+    ~ContinuingPuzzle() override { shell.reset(); }   // the windows go before the loader they use
+    HeldPictures held;
+};
+
+// The kept game is being continued, its picture on its way, when the player goes to the tile game:
+// the continue is given up, no game goes on in the hidden window (a picture that comes late does
+// nothing), the window keeps its own side, and the kept game stays on disk for the next visit.
+TEST_F(ContinuingPuzzle, ASwitchToTheTileGameGivesUpAContinueThatWaitsForItsPicture) {
+    const QString picture = writeBmp("photo.bmp", blocks(400, 320, 4));
+    playSome(picture).close();   // kept at 4 × 4
+    user.preset("Qel Tools", "Mavrin", "Mod_int", "5");
+    const QByteArray whole = dir.read("Puzzle.sav");
+    ASSERT_FALSE(whole.isEmpty());
+
+    platform.pictures = &held;
+    Form3& w = restart(mb::Yes);
+    ASSERT_TRUE(w.continueWaiting());
+    EXPECT_EQ(w.game().side(), 4);   // the kept game's side while it waits
+    w.oMenu(0)->trigger();           // ゲーム１
+    EXPECT_FALSE(w.continueWaiting());
+    EXPECT_EQ(held.deliverAll(), 0);
+    EXPECT_FALSE(w.game().running());
+    EXPECT_EQ(w.game().side(), 5);
+    EXPECT_TRUE(w.oMenu(3)->isChecked());
+    EXPECT_EQ(user.get("Qel Tools", "Mavrin", "Mod_int"), "5");
+    EXPECT_EQ(dir.read("Puzzle.sav"), whole);
+}
+
 // While the offer waits for the hash of the kept game's picture, the window goes on: a close
 // leaves the kept game as it was for the next start, a new game replaces it, and neither is
 // followed by the question when the hash comes after all.

@@ -61,31 +61,6 @@ TEST_F(Form3Fixture, WithoutAPictureOnlyTheToolRowShows) {
     }
 }
 
-// The real loader, but the pictures asked for never come unless the test fails them: a close while
-// one is on its way, or after it failed for its cost or for this machine.
-class HeldPictures : public QtPictureLoader {
-public:
-    Ticket request(const QString&, QSize, bool, Arrived done) override {
-        m_waiting.push_back(std::move(done));
-        return kFirstTicket + m_waiting.size() - 1;
-    }
-    void cancel(Ticket ticket) override {
-        if (ticket >= kFirstTicket && ticket - kFirstTicket < m_waiting.size()) m_waiting[ticket - kFirstTicket] = nullptr;
-        QtPictureLoader::cancel(ticket);
-    }
-    Failure lastFailure() const override { return m_failure; }
-    void failAll(Failure why) {
-        m_failure = why;
-        for (Arrived& done : m_waiting)
-            if (done) std::exchange(done, nullptr)(std::nullopt);
-    }
-
-private:
-    static constexpr Ticket kFirstTicket = Ticket(1) << 40;
-    std::vector<Arrived> m_waiting;
-    Failure m_failure = Failure::None;
-};
-
 class HeldPictureFixture : public Form3Fixture {
 protected:
     HeldPictureFixture() { platform.pictures = &held; }

@@ -60,3 +60,37 @@ QPoint Form3Fixture::middleOf(int k) const {
 void Form3Fixture::clickPiece(int k, Qt::MouseButton button) {
     QTest::mouseClick(form3().board(), button, Qt::NoModifier, middleOf(k));
 }
+
+PictureLoader::Ticket HeldPictures::request(const QString& path, QSize box, bool, Arrived done) {
+    m_held.push_back({path, box, std::move(done)});
+    return kFirstTicket + m_held.size() - 1;
+}
+
+void HeldPictures::cancel(Ticket ticket) {
+    if (ticket >= kFirstTicket && ticket - kFirstTicket < m_held.size()) m_held[ticket - kFirstTicket].done = nullptr;
+    QtPictureLoader::cancel(ticket);
+}
+
+int HeldPictures::deliverAll() {
+    int delivered = 0;
+    for (std::size_t i = 0; i < m_held.size(); ++i) {
+        if (!m_held[i].done) continue;
+        m_failure = Failure::None;
+        const std::optional<Fitted> picture = loadFitted(m_held[i].path, m_held[i].box);
+        ++delivered;
+        std::exchange(m_held[i].done, nullptr)(picture);
+    }
+    return delivered;
+}
+
+void HeldPictures::failAll(Failure why) {
+    m_failure = why;
+    for (std::size_t i = 0; i < m_held.size(); ++i)
+        if (m_held[i].done) std::exchange(m_held[i].done, nullptr)(std::nullopt);
+}
+
+int HeldPictures::waitingRequests() const {
+    int n = 0;
+    for (const Held& h : m_held) n += h.done ? 1 : 0;
+    return n;
+}

@@ -18,6 +18,30 @@ public:
     std::function<void()> onMessage;
 };
 
+// The real loader, but a picture asked for comes only when the test lets it: delivered as the
+// real loader decodes it, or failed for the reason given. A picture whose request was cancelled
+// never comes.
+class HeldPictures : public QtPictureLoader {
+public:
+    Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done) override;
+    void cancel(Ticket ticket) override;
+    Failure lastFailure() const override { return m_failure; }
+    // Every picture still wanted, decoded and handed over; how many were.
+    int deliverAll();
+    void failAll(Failure why);
+    int waitingRequests() const;
+
+private:
+    static constexpr Ticket kFirstTicket = Ticket(1) << 40;
+    struct Held {
+        QString path;
+        QSize box;
+        Arrived done;
+    };
+    std::vector<Held> m_held;
+    Failure m_failure = Failure::None;
+};
+
 class Form3Fixture : public Form1Fixture {
 protected:
     Form3Fixture();
