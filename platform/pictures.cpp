@@ -12,9 +12,10 @@ PictureLoader::Ticket PictureLoader::request(const QString& path, QSize box, boo
     } else if (std::optional<QImage> image = load(path, box)) {
         picture = Fitted{*image, image->size()};
     }
+    const Failure failure = picture ? Failure::None : lastFailure();
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [done = std::move(done), picture = std::move(picture)] { done(picture); },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [done = std::move(done), picture = std::move(picture), failure] { done(picture, failure); }, Qt::QueuedConnection);
     return 0;
 }
 

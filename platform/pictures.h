@@ -35,10 +35,10 @@ public:
     // budgetBytes of pixels, at four bytes a pixel, counted at the size the decoder works
     // at. Pictures that need no decoding (a loader's cache) cost nothing. Outside a batch
     // only the limits of each picture hold. Batches do not nest.
-    // Why the last load (or the request whose answer is being given) failed: the file's content
-    // (or no such file), its cost (more processor time or memory than a picture is given, or
-    // more than its batch has left), or this machine (no decoding helper could run now: no fault
-    // of the file). None when it worked.
+    // Why a picture did not come: the file's content (or no such file), its cost (more processor
+    // time or memory than a picture is given, or more than its batch has left), or this machine
+    // (no decoding helper could run now: no fault of the file). None when it came. A request's
+    // answer carries it; lastFailure tells it of the last plain load.
     enum class Failure { None, Content, Cost, Machine };
     virtual Failure lastFailure() const { return Failure::None; }
 
@@ -48,10 +48,10 @@ public:
     // The same loads while the event loop runs, so that no window waits for a picture: done is
     // called from the loop (never from within request) with the picture brought within box
     // (keeping its shape when keepAspect, as loadFitted; else each side cut as load) and its own
-    // size, or nothing. A kept picture comes at the next turn of the loop. A request made while
-    // a batch is open is charged to it; one the batch can no longer afford gets nothing.
+    // size, or nothing and why. A kept picture comes at the next turn of the loop. A request made
+    // while a batch is open is charged to it; one the batch can no longer afford gets nothing.
     using Ticket = quint64;
-    using Arrived = std::function<void(std::optional<Fitted>)>;
+    using Arrived = std::function<void(std::optional<Fitted>, Failure)>;
     virtual Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done);
     // done is never called for this request; a picture being decoded for nobody else is dropped.
     virtual void cancel(Ticket ticket) { (void)ticket; }

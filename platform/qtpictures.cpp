@@ -511,7 +511,9 @@ void QtPictureLoader::answer(Ticket ticket, const Entry* e) {
     if (it == m_waiting.end()) return;
     Arrived done = std::move(it->second.done);
     m_waiting.erase(it);
-    if (done) done(e && e->image ? std::optional<Fitted>(Fitted{*e->image, e->own}) : std::nullopt);
+    if (!done) return;
+    if (e && e->image) done(Fitted{*e->image, e->own}, Failure::None);
+    else done(std::nullopt, e ? e->failure : m_lastFailure);
 }
 
 void QtPictureLoader::answerLater(Ticket ticket, const Entry* e, Failure failure) {
@@ -530,8 +532,7 @@ void QtPictureLoader::answerLater(Ticket ticket, const Entry* e, Failure failure
             if (w == m_waiting.end()) return;
             Arrived done = std::move(w->second.done);
             m_waiting.erase(w);
-            m_lastFailure = failure;
-            if (done) done(picture);
+            if (done) done(picture, picture ? Failure::None : failure);
         },
         Qt::QueuedConnection);
 }

@@ -269,12 +269,13 @@ void Form3::F_Open(const QString& file, bool remember, Opened then) {
     m_pictureLoading = true;
     setCursor(Qt::BusyCursor);
     m_pictureTicket = m_p.pictures->request(
-        file, box, true, [this, file, remember, then = std::move(then)](std::optional<PictureLoader::Fitted> loaded) {
+        file, box, true,
+        [this, file, remember, then = std::move(then)](std::optional<PictureLoader::Fitted> loaded, PictureLoader::Failure failure) {
             m_pictureTicket = 0;
             m_pictureLoading = false;
             unsetCursor();
             const bool shown = loaded && !loaded->image.isNull() && !loaded->ownSize.isEmpty();
-            const PictureLoader::Failure why = shown ? PictureLoader::Failure::None : m_p.pictures->lastFailure();
+            const PictureLoader::Failure why = shown ? PictureLoader::Failure::None : failure;
             const bool atStart = std::exchange(m_startPicture, false);
             if (shown) showOpened(file, remember, loaded->image, loaded->ownSize);
             if (then) then(shown, why);

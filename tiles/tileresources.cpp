@@ -59,7 +59,7 @@ std::vector<std::string> TileResources::load(QSize cellPx) {
                 continue;
             }
             m_awaited[k] = true;
-            m_tickets[k] = m_p.pictures->request(v, cellPx, false, [this, k](std::optional<PictureLoader::Fitted> f) {
+            m_tickets[k] = m_p.pictures->request(v, cellPx, false, [this, k](std::optional<PictureLoader::Fitted> f, PictureLoader::Failure) {
                 m_awaited[k] = false;
                 if (!f) return;   // our own piece stays, as for a missing file
                 imgDef[k] = f->image;
@@ -96,7 +96,7 @@ const QImage& TileResources::loadBackground(QSize size) {
     }
     imgDef[14] = QImage();
     m_awaited[14] = true;
-    m_tickets[14] = m_p.pictures->request(file, size, false, [this, size](std::optional<PictureLoader::Fitted> f) {
+    m_tickets[14] = m_p.pictures->request(file, size, false, [this, size](std::optional<PictureLoader::Fitted> f, PictureLoader::Failure) {
         m_awaited[14] = false;
         if (f) imgDef[14] = f->image;
         else faceBackground(size);

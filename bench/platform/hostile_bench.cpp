@@ -89,7 +89,7 @@ int dealChild(const QStringList& paths) {
         const PictureLoader::Batch batch(loader);
         for (qsizetype i = 0; i < paths.size(); ++i) {
             const QSize box = i + 1 < paths.size() ? QSize(40, 40) : QSize(640, 480);
-            loader.request(paths[i], box, false, [&shown](std::optional<PictureLoader::Fitted> f) { shown += f ? 1 : 0; });
+            loader.request(paths[i], box, false, [&shown](std::optional<PictureLoader::Fitted> f, PictureLoader::Failure) { shown += f ? 1 : 0; });
         }
     }
     while (loader.waiting() > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -106,17 +106,19 @@ int child(const QString& path) {
 
     GapWatch gaps;
     std::optional<PictureLoader::Fitted> fitted;
+    PictureLoader::Failure failure = PictureLoader::Failure::None;
     bool answered = false;
     double ms = 0;
-    loader.request(path, QSize(1920, 1080), true, [&](std::optional<PictureLoader::Fitted> f) {
+    loader.request(path, QSize(1920, 1080), true, [&](std::optional<PictureLoader::Fitted> f, PictureLoader::Failure why) {
         fitted = std::move(f);
+        failure = why;
         answered = true;
         ms = gaps.ms();
     });
     while (!answered) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 longestGap = gaps.longest();
     const char* why = "refused";
-    switch (loader.lastFailure()) {
+    switch (failure) {
     case PictureLoader::Failure::Cost: why = "too-costly"; break;
     case PictureLoader::Failure::Machine: why = "no-helper"; break;
     default: break;

@@ -875,7 +875,7 @@ protected:
     std::optional<PictureLoader::Fitted> await(const QString& path, QSize box, bool keepAspect = false) {
         std::optional<PictureLoader::Fitted> got;
         bool answered = false;
-        loader.request(path, box, keepAspect, [&](std::optional<PictureLoader::Fitted> f) {
+        loader.request(path, box, keepAspect, [&](std::optional<PictureLoader::Fitted> f, PictureLoader::Failure) {
             got = std::move(f);
             answered = true;
         });
@@ -903,7 +903,7 @@ TEST_F(PictureRequests, AFifoOrADeviceNamedInADealIsRefusedAtOnce) {
         const PictureLoader::Batch batch(loader);
         const QStringList paths{fifo, QStringLiteral("/dev/zero"), good};
         for (int i = 0; i < 3; ++i)
-            loader.request(paths[i], QSize(20, 20), false, [&, i](std::optional<PictureLoader::Fitted> f) {
+            loader.request(paths[i], QSize(20, 20), false, [&, i](std::optional<PictureLoader::Fitted> f, PictureLoader::Failure) {
                 got[std::size_t(i)] = std::move(f);
                 ++answered;
             });

@@ -75,18 +75,16 @@ int HeldPictures::deliverAll() {
     int delivered = 0;
     for (std::size_t i = 0; i < m_held.size(); ++i) {
         if (!m_held[i].done) continue;
-        m_failure = Failure::None;
         const std::optional<Fitted> picture = loadFitted(m_held[i].path, m_held[i].box);
         ++delivered;
-        std::exchange(m_held[i].done, nullptr)(picture);
+        std::exchange(m_held[i].done, nullptr)(picture, picture ? Failure::None : QtPictureLoader::lastFailure());
     }
     return delivered;
 }
 
 void HeldPictures::failAll(Failure why) {
-    m_failure = why;
     for (std::size_t i = 0; i < m_held.size(); ++i)
-        if (m_held[i].done) std::exchange(m_held[i].done, nullptr)(std::nullopt);
+        if (m_held[i].done) std::exchange(m_held[i].done, nullptr)(std::nullopt, why);
 }
 
 int HeldPictures::waitingRequests() const {

@@ -25,7 +25,6 @@ class HeldPictures : public QtPictureLoader {
 public:
     Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done) override;
     void cancel(Ticket ticket) override;
-    Failure lastFailure() const override { return m_failure; }
     // Every picture still wanted, decoded and handed over; how many were.
     int deliverAll();
     void failAll(Failure why);
@@ -39,7 +38,6 @@ private:
         Arrived done;
     };
     std::vector<Held> m_held;
-    Failure m_failure = Failure::None;
 };
 
 class Form3Fixture : public Form1Fixture {
