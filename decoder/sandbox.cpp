@@ -53,6 +53,7 @@ struct Rule {
     When when;
     unsigned roles;
     const char* why;
+    int error = 0;   // a refusal: the error the call is answered with
 };
 
 // clang-format off
@@ -119,25 +120,18 @@ constexpr Rule kAllowed[] = {
 
 // Calls that libraries make in passing and that are refused with an error, not killed for: the
 // process goes on without what it asked.
-struct Refusal {
-    const char* call;
-    int error;
-    unsigned roles;
-    const char* why;
-};
-
-constexpr Refusal kRefused[] = {
-    {"clone3", ENOSYS, kBoth, "its flags are out of the filter's sight: the C library falls back to clone"},
-    {"ioctl", ENOTTY, kBoth, "no terminal: the C library asks whether a stream is one"},
-    {"newfstatat", EACCES, kBoth, "a file's existence and size by name is not a picture's business"},
-    {"statx", ENOSYS, kBoth, "the same; Qt falls back to fstat on an open descriptor"},
-    {"access", EACCES, kBoth, "the same"},
-    {"faccessat", EACCES, kBoth, "the same"},
-    {"faccessat2", EACCES, kBoth, "the same"},
-    {"readlink", EACCES, kBoth, "the same"},
-    {"readlinkat", EACCES, kBoth, "the same"},
-    {"getdents64", EACCES, kBoth, "no folder is read"},
-    {"sched_setaffinity", EPERM, kBoth, "threads run where the kernel puts them"},
+constexpr Rule kRefused[] = {
+    {"clone3", When::Always, kBoth, "its flags are out of the filter's sight: the C library falls back to clone", ENOSYS},
+    {"ioctl", When::Always, kBoth, "no terminal: the C library asks whether a stream is one", ENOTTY},
+    {"newfstatat", When::Always, kBoth, "a file's existence and size by name is not a picture's business", EACCES},
+    {"statx", When::Always, kBoth, "the same; Qt falls back to fstat on an open descriptor", ENOSYS},
+    {"access", When::Always, kBoth, "the same", EACCES},
+    {"faccessat", When::Always, kBoth, "the same", EACCES},
+    {"faccessat2", When::Always, kBoth, "the same", EACCES},
+    {"readlink", When::Always, kBoth, "the same", EACCES},
+    {"readlinkat", When::Always, kBoth, "the same", EACCES},
+    {"getdents64", When::Always, kBoth, "no folder is read", EACCES},
+    {"sched_setaffinity", When::Always, kBoth, "threads run where the kernel puts them", EPERM},
 };
 // clang-format on
 
@@ -246,7 +240,7 @@ bool lockDown(Role role, int socket) {
         if (nr == __NR_SCMP_ERROR) continue;   // not a call on this machine
         ok = add(ctx, r, nr, self, socket);
     }
-    for (const Refusal& r : kRefused) {
+    for (const Rule& r : kRefused) {
         if (!ok) break;
         if (!(r.roles & bit)) continue;
         const int nr = resolve(r.call);

@@ -51,47 +51,15 @@ protected:
     }
 };
 
-// The pictures of the real loader, their hashes held until the test lets them come, so that a
-// test decides when (and in which order) each arrives.
-class HeldHashes : public QtPictureLoader {
-public:
-    Ticket requestHash(const QString& path, Hashed done) override {
-        // Tickets of their own, apart from the loader's.
-        m_held.push_back({kFirstTicket + m_held.size(), path, std::move(done)});
-        return m_held.back().ticket;
-    }
-    void cancel(Ticket ticket) override {
-        for (Held& h : m_held)
-            if (h.ticket == ticket) h.done = nullptr;
-        QtPictureLoader::cancel(ticket);
-    }
-    // Lets every hash asked for path come (the file's real hash); how many were still wanted.
-    int release(const QString& path) {
-        int wanted = 0;
-        for (Held& h : m_held) {
-            if (h.path != path || !h.done) continue;
-            ++wanted;
-            std::exchange(h.done, nullptr)(fileContentHash(path, kMaxFileBytes));
-        }
-        return wanted;
-    }
-
-private:
-    static constexpr Ticket kFirstTicket = Ticket(1) << 40;
-    struct Held {
-        Ticket ticket;
-        QString path;
-        Hashed done;
-    };
-    std::vector<Held> m_held;
-};
-
 class HeldPuzzle : public SavedPuzzle {
 protected:
-    HeldPuzzle() { platform.pictures = &held; }
+    HeldPuzzle() {
+        held.holdPictures = false;
+        platform.pictures = &held;
+    }
     ~HeldPuzzle() override { shell.reset(); }   // the windows go before the loader they use
     const slide::SavedPuzzle keptGame() { return slide::PuzzleGame::readSaved(dir.read("Puzzle.sav").toStdString()).value(); }
-    HeldHashes held;
+    HeldLoader held;
 };
 
 // The kept game is written as soon as a game starts, and again with its picture's hash once that
@@ -119,8 +87,9 @@ TEST_F(HeldPuzzle, AHashThatArrivesAfterAnotherPictureIsShownIsDropped) {
 
 class ContinuingPuzzle : public SavedPuzzle {
 protected:
+    ContinuingPuzzle() { held.holdHashes = false; }
     ~ContinuingPuzzle() override { shell.reset(); }   // the windows go before the loader they use
-    HeldPictures held;
+    HeldLoader held;
 };
 
 // The kept game is being continued, its picture on its way, when the player goes to the tile game:

@@ -65,7 +65,7 @@ class HeldPictureFixture : public Form3Fixture {
 protected:
     HeldPictureFixture() { platform.pictures = &held; }
     ~HeldPictureFixture() override { shell.reset(); }
-    HeldPictures held;
+    HeldLoader held;
 };
 
 TEST_F(HeldPictureFixture, ACloseBeforeTheRememberedPictureComesKeepsTheStoredZoom) {

@@ -1,6 +1,7 @@
 // The puzzle window started by the shell on fakes, with pictures written to the program folder.
 #include "form3fixture.h"
 
+#include "files.h"
 #include "puzzleview.h"
 #include "shuffle.h"
 
@@ -61,34 +62,51 @@ void Form3Fixture::clickPiece(int k, Qt::MouseButton button) {
     QTest::mouseClick(form3().board(), button, Qt::NoModifier, middleOf(k));
 }
 
-PictureLoader::Ticket HeldPictures::request(const QString& path, QSize box, bool, Arrived done) {
-    m_held.push_back({path, box, std::move(done)});
+PictureLoader::Ticket HeldLoader::hold(Held held) {
+    m_held.push_back(std::move(held));
     return kFirstTicket + m_held.size() - 1;
 }
 
-void HeldPictures::cancel(Ticket ticket) {
-    if (ticket >= kFirstTicket && ticket - kFirstTicket < m_held.size()) m_held[ticket - kFirstTicket].done = nullptr;
+PictureLoader::Ticket HeldLoader::request(const QString& path, QSize box, bool keepAspect, Arrived done) {
+    if (!holdPictures) return QtPictureLoader::request(path, box, keepAspect, std::move(done));
+    return hold({path, box, std::move(done), nullptr});
+}
+
+PictureLoader::Ticket HeldLoader::requestHash(const QString& path, Hashed done) {
+    if (!holdHashes) return QtPictureLoader::requestHash(path, std::move(done));
+    return hold({path, QSize(), nullptr, std::move(done)});
+}
+
+void HeldLoader::cancel(Ticket ticket) {
+    if (ticket >= kFirstTicket && ticket - kFirstTicket < m_held.size()) {
+        m_held[ticket - kFirstTicket].picture = nullptr;
+        m_held[ticket - kFirstTicket].hash = nullptr;
+    }
     QtPictureLoader::cancel(ticket);
 }
 
-int HeldPictures::deliverAll() {
+int HeldLoader::deliverAll() {
     int delivered = 0;
     for (std::size_t i = 0; i < m_held.size(); ++i) {
-        if (!m_held[i].done) continue;
+        if (!m_held[i].picture) continue;
         const std::optional<Fitted> picture = loadFitted(m_held[i].path, m_held[i].box);
         ++delivered;
-        std::exchange(m_held[i].done, nullptr)(picture, picture ? Failure::None : QtPictureLoader::lastFailure());
+        std::exchange(m_held[i].picture, nullptr)(picture, picture ? Failure::None : QtPictureLoader::lastFailure());
     }
     return delivered;
 }
 
-void HeldPictures::failAll(Failure why) {
+void HeldLoader::failAll(Failure why) {
     for (std::size_t i = 0; i < m_held.size(); ++i)
-        if (m_held[i].done) std::exchange(m_held[i].done, nullptr)(std::nullopt, why);
+        if (m_held[i].picture) std::exchange(m_held[i].picture, nullptr)(std::nullopt, why);
 }
 
-int HeldPictures::waitingRequests() const {
-    int n = 0;
-    for (const Held& h : m_held) n += h.done ? 1 : 0;
-    return n;
+int HeldLoader::release(const QString& path) {
+    int wanted = 0;
+    for (std::size_t i = 0; i < m_held.size(); ++i) {
+        if (m_held[i].path != path || !m_held[i].hash) continue;
+        ++wanted;
+        std::exchange(m_held[i].hash, nullptr)(fileContentHash(path, kMaxFileBytes));
+    }
+    return wanted;
 }

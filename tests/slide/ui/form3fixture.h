@@ -18,25 +18,34 @@ public:
     std::function<void()> onMessage;
 };
 
-// The real loader, but a picture asked for comes only when the test lets it: delivered as the
-// real loader decodes it, or failed for the reason given. A picture whose request was cancelled
-// never comes.
-class HeldPictures : public QtPictureLoader {
+// The real loader, but what it is asked for comes only when the test lets it, so that a test decides
+// when (and in which order) each answer arrives: a picture (delivered as the real loader decodes
+// it, or failed for the reason given), a content hash (the file's real hash), or both. What was
+// cancelled never comes. Either may be let through as the real loader answers it.
+class HeldLoader : public QtPictureLoader {
 public:
+    bool holdPictures = true;
+    bool holdHashes = true;
+
     Ticket request(const QString& path, QSize box, bool keepAspect, Arrived done) override;
+    Ticket requestHash(const QString& path, Hashed done) override;
     void cancel(Ticket ticket) override;
     // Every picture still wanted, decoded and handed over; how many were.
     int deliverAll();
     void failAll(Failure why);
-    int waitingRequests() const;
+    // Lets every hash asked for path come; how many were still wanted.
+    int release(const QString& path);
 
 private:
+    // Tickets of their own, apart from the loader's.
     static constexpr Ticket kFirstTicket = Ticket(1) << 40;
     struct Held {
         QString path;
         QSize box;
-        Arrived done;
+        Arrived picture;
+        Hashed hash;
     };
+    Ticket hold(Held held);
     std::vector<Held> m_held;
 };
 
