@@ -1,5 +1,5 @@
 // The program's loadable modules: parts with heavy libraries behind them (sound playing, metafile
-// drawing), loaded the first time they are needed instead of at start-up.
+// drawing, the statistics chart), loaded the first time they are needed instead of at start-up.
 #pragma once
 
 #include <QString>

@@ -1,4 +1,5 @@
-// Loading pictures from files: BMP (RLE too), ICO, CUR by content, WMF through libwmf.
+// The program's pictures from files: every format a player's file may be (BMP, RLE, ICO, CUR,
+// WMF, PNG, JPEG, GIF, SVG), decided by content and decoded by the picture helper.
 #pragma once
 
 #include <QImage>
@@ -31,10 +32,6 @@ public:
     };
     virtual std::optional<Fitted> loadFitted(const QString& path, QSize box) = 0;
 
-    // Opens a batch of loads (one deal's pictures): together they may decode at most
-    // budgetBytes of pixels, at four bytes a pixel, counted at the size the decoder works
-    // at. Pictures that need no decoding (a loader's cache) cost nothing. Outside a batch
-    // only the limits of each picture hold. Batches do not nest.
     // Why a picture did not come: the file's content (or no such file), its cost (more processor
     // time or memory than a picture is given, or more than its batch has left), or this machine
     // (no decoding helper could run now: no fault of the file). None when it came. A request's
@@ -42,6 +39,10 @@ public:
     enum class Failure { None, Content, Cost, Machine };
     virtual Failure lastFailure() const { return Failure::None; }
 
+    // Opens a batch of loads (one deal's pictures): together they may decode at most
+    // budgetBytes of pixels, at four bytes a pixel, counted at the size the decoder works
+    // at. Pictures that need no decoding (a loader's cache) cost nothing. Outside a batch
+    // only the limits of each picture hold. Batches do not nest.
     virtual void beginBatch(qint64 budgetBytes) { (void)budgetBytes; }
     virtual void endBatch() {}
 

@@ -38,7 +38,6 @@ public:
     void paintBackground(const QImage& img, const QRect& rect);
     void clearBackground();
     bool hasBackground() const { return !m_background.isNull(); }
-    QRect backgroundRect() const { return m_bgRect; }
 
     // The cover that hides the board while it is revealed.
     void setCover(const QRect& r, bool shown);

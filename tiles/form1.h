@@ -132,9 +132,9 @@ private:
 
     // The colour-tile game.
     void deal(const tiles::DealOrder& order);
-    // Sizes the cells, the window and the background for the game's size and returns the
-    // background's rectangle; fillBoard puts the board into the game once the settings are read.
-    QRect layOutBoard(const std::function<void()>& fillBoard);
+    // Sizes the cells, the window and the background for the game's size; fillBoard puts the
+    // board into the game once the settings are read.
+    void layOutBoard(const std::function<void()>& fillBoard);
     // The game in progress kept on disk (nothing when no game runs).
     void keepGame();
     // The added menu items and the board's keys, wired to their handlers.

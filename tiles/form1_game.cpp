@@ -1,4 +1,5 @@
-// The colour-tile game in the main window: deal, resources, palettes, removal, undo.
+// The colour-tile game in the main window: its resources and palettes, the cells shown, the
+// deal laid out and drawn, and the kept game offered and continued.
 #include "form1.h"
 
 #include "assetpics.h"
@@ -93,7 +94,7 @@ void Form1::deal(const tiles::DealOrder& order) {
     apply(std::move(dealt));
 }
 
-QRect Form1::layOutBoard(const std::function<void()>& fillBoard) {
+void Form1::layOutBoard(const std::function<void()>& fillBoard) {
     const Twips tw(*m_p.screen);
     const double tpx = tw.tppX(), tpy = tw.tppY();
     const int sizeMode = m_game.options().sizeMode;
@@ -156,7 +157,6 @@ QRect Form1::layOutBoard(const std::function<void()>& fillBoard) {
     m_bgRect = bgRect;
     m_res.loadBackground(bgRect.size() * dpr);
     m_view->paintBackground(m_res.imgDef[14], bgRect);
-    return bgRect;
 }
 
 bool Form1::continueSaved(const std::string& text) {

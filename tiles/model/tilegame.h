@@ -145,8 +145,8 @@ public:
     // A number typed to deal its board again. One that names its size deals at that size; one
     // of the earlier form at the size the statistics show it was played at (see
     // earlierNumberSize) among the sizes this screen can show, else at the selected size. A
-    // size this screen cannot show is refused. The window chooses the size (chooseSize) and
-    // deals the number as a replay.
+    // size this screen cannot show is refused. The deal it names is dealt with replayOrder,
+    // which chooses that size first.
     ReplayEntry replayEntry(std::string_view text) const;
     bool replayed() const { return m_replayed; }
     // The replay commands, each answered with its deal. The board shown is dealt again at its
@@ -220,7 +220,7 @@ public:
     int cursorStep(int from, int dRow, int dCol) const;
 
     // Back to idle: a pending target choice ends, the clock stops at 0, the score is 0, the
-    // borrow item is enabled again. The board stays in the model, out of sight. Refused (false)
+    // borrow item is enabled again. The board stays in the model, out of sight. Refused
     // while a deal or a removal is being drawn.
     TileOutcome giveUp();
 
@@ -232,10 +232,10 @@ public:
     TileOutcome toggleNameView();
     TileOutcome toggleSound();
     TileOutcome togglePreview();
-    // Refused (false) while a deal or a removal is being drawn: the board on screen is then
+    // Refused while a deal or a removal is being drawn: the board on screen is then
     // the drawing's, not the game's.
     TileOutcome toggleSymbols();
-    // The colour option flips; the other set is loaded and the board recoloured. Refused (false)
+    // The colour option flips; the other set is loaded and the board recoloured. Refused
     // while a deal or a removal is being drawn.
     TileOutcome switchPalette(const PaletteReader& read);
 
