@@ -14,17 +14,4 @@ struct Outcome {
     explicit operator bool() const { return taken; }
     static Outcome refused() { return {}; }
     static Outcome done(std::vector<Effect> effects = {}) { return {true, std::move(effects)}; }
-    // Whether the outcome asks for an effect of this kind.
-    bool has(typename Effect::Kind kind) const {
-        for (const Effect& e : effects)
-            if (e.kind == kind) return true;
-        return false;
-    }
-    // Its effects of this kind, in order.
-    std::vector<Effect> all(typename Effect::Kind kind) const {
-        std::vector<Effect> out;
-        for (const Effect& e : effects)
-            if (e.kind == kind) out.push_back(e);
-        return out;
-    }
 };

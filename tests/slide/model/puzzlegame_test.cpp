@@ -1,6 +1,7 @@
 // The game object: start, moves with their progress checks, completion, clearing, the clock
 // and the texts it shows.
 #include "puzzlegame.h"
+#include "outcomes.h"
 #include "puzzletext.h"
 #include "solver.h"
 
@@ -386,7 +387,7 @@ PuzzleBoard twoAway() {
 }
 
 std::string completionNotice(const slide::PuzzleOutcome& out) {
-    const std::vector<Effect> notices = out.all(Effect::Notice);
+    const std::vector<Effect> notices = effectsOf(out, Effect::Notice);
     return notices.empty() ? "(no notice)" : notices.front().text;
 }
 
@@ -469,7 +470,7 @@ TEST(PuzzleGameButtons, TheFaceStartsOnlyOverAPictureAndAnyOtherButtonGivesUp) {
     for (const slide::Button giveUp : {slide::Button::Other, slide::Button::Middle}) {
         const slide::PuzzleOutcome start = g.releaseFace(slide::Button::Left, random);
         EXPECT_TRUE(start.taken);
-        EXPECT_EQ(start.all(Effect::Play), (std::vector<Effect>{play("SystemStart", f::Alias | f::Async)}));
+        EXPECT_EQ(effectsOf(start, Effect::Play), (std::vector<Effect>{play("SystemStart", f::Alias | f::Async)}));
         ASSERT_TRUE(g.running());
         g.tick();
         EXPECT_TRUE(g.releaseFace(giveUp, random).taken);
@@ -511,11 +512,11 @@ TEST(PuzzleGameButtons, AReleaseOnAPieceMovesAsksOrEndsThePeek) {
         std::vector<Effect::Kind> kinds;
         for (const Effect& e : out.effects) kinds.push_back(e.kind);
         EXPECT_EQ(kinds, c.kinds) << c.what;
-        if (out.has(Effect::Notice)) {
-            EXPECT_EQ(out.all(Effect::Notice)[0].text, slide::indexText(piece, true)) << c.what;
+        if (hasEffect(out, Effect::Notice)) {
+            EXPECT_EQ(effectsOf(out, Effect::Notice)[0].text, slide::indexText(piece, true)) << c.what;
         }
         EXPECT_EQ(g.peeking(), c.peekingAfter) << c.what;
-        EXPECT_EQ(g.board().moveCount(), out.has(Effect::Moved) ? 1 : 0) << c.what;
+        EXPECT_EQ(g.board().moveCount(), hasEffect(out, Effect::Moved) ? 1 : 0) << c.what;
     }
 }
 

@@ -1,5 +1,6 @@
 // Boards written as text rows for the tile model tests.
 #include "boardtext.h"
+#include "outcomes.h"
 
 #include "removal.h"
 
@@ -96,14 +97,14 @@ int middleRook(TileBoard& board)
 std::vector<int> soundsOf(const TileOutcome& out)
 {
     std::vector<int> slots;
-    for (const Effect& e : out.all(Effect::Play))
+    for (const Effect& e : effectsOf(out, Effect::Play))
         slots.push_back(e.value);
     return slots;
 }
 
 std::string noticeOf(const TileOutcome& out)
 {
-    const std::vector<Effect> notices = out.all(Effect::Notice);
+    const std::vector<Effect> notices = effectsOf(out, Effect::Notice);
     return notices.empty() ? std::string() : notices.front().text;
 }
 
@@ -111,9 +112,9 @@ PickResult pickResult(const TileOutcome& out)
 {
     if (!out)
         return PickResult::Ignored;
-    if (out.has(Effect::Notice))
+    if (hasEffect(out, Effect::Notice))
         return PickResult::Refused;
-    return out.has(Effect::Play) ? PickResult::Picked : PickResult::Cancelled;
+    return hasEffect(out, Effect::Play) ? PickResult::Picked : PickResult::Cancelled;
 }
 
 } // namespace tiles::test

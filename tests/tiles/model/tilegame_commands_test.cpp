@@ -1,6 +1,7 @@
 // What the game tells the window to do: the start button's commands and its dead time after a
 // deal, the give-up question, the replays' deal orders, the titles and notes, the other button.
 #include "boardtext.h"
+#include "outcomes.h"
 #include "displaytext.h"
 #include "dailydeal.h"
 #include "sizemode.h"
@@ -60,7 +61,7 @@ StartCommand commandOf(const TileOutcome& out)
     if (!out)
         return StartCommand::None;
     EXPECT_EQ(out.effects.size(), 1u);
-    return out.has(Effect::Deal) ? StartCommand::Deal : StartCommand::AskGiveUp;
+    return hasEffect(out, Effect::Deal) ? StartCommand::Deal : StartCommand::AskGiveUp;
 }
 
 TEST(StartCommands, FollowThePhaseOfTheGame)
@@ -146,7 +147,7 @@ TEST(StartCommands, FollowThePhaseOfTheGame)
         EXPECT_EQ(commandOf(game.startItem()), c.item);
         const TileOutcome question = game.askGiveUp();
         ASSERT_EQ(question.taken, c.other == AskGiveUp);
-        for (const Effect& ask : question.all(Effect::Ask)) {
+        for (const Effect& ask : effectsOf(question, Effect::Ask)) {
             EXPECT_EQ(ask.text, "Give Up");
             EXPECT_TRUE(ask.noByDefault);
         }
@@ -249,7 +250,7 @@ TEST(StartButton, IsDeadFromADealUntilThreeSecondsAfterItsBoardIsWhole)
             SCOPED_TRACE(step.what);
             const TileOutcome out = step.act(game);
             EXPECT_EQ(game.startLive(), step.live);
-            const std::vector<Effect> waits = out.all(Effect::Wait);
+            const std::vector<Effect> waits = effectsOf(out, Effect::Wait);
             ASSERT_LE(waits.size(), 1u);
             EXPECT_EQ(waits.empty() ? std::nullopt : std::optional<int>(waits.front().value), step.wait);
         }
@@ -259,7 +260,7 @@ TEST(StartButton, IsDeadFromADealUntilThreeSecondsAfterItsBoardIsWhole)
 // The deal a command orders; nothing when it is refused.
 std::optional<DealOrder> orderOf(const TileOutcome& out)
 {
-    const std::vector<Effect> deals = out.all(Effect::Deal);
+    const std::vector<Effect> deals = effectsOf(out, Effect::Deal);
     if (!out || deals.size() != 1)
         return std::nullopt;
     return deals.front().order;

@@ -1,6 +1,7 @@
 // The game object: start-up sizes, deal, the removal with its stuck and cleared endings,
 // undo, give-up, the options and the clock, driven the way the main window drives them.
 #include "boardtext.h"
+#include "outcomes.h"
 #include "displaytext.h"
 #include "colorpalette.h"
 #include "removal.h"
@@ -31,7 +32,7 @@ struct Settled {
 
 Settled settled(const TileOutcome& out)
 {
-    return {out.has(Effect::Cleared), out.has(Effect::Notice), noticeOf(out)};
+    return {hasEffect(out, Effect::Cleared), hasEffect(out, Effect::Notice), noticeOf(out)};
 }
 
 using test::boardRows;
