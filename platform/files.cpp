@@ -71,41 +71,56 @@ bool anyFileMatches(const QString& path) {
     return !dir.entryList(QStringList{pattern}, QDir::Files | QDir::Hidden | QDir::System).isEmpty();
 }
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, qint64* fileSize) {
-    if (path.isEmpty() || maxBytes < 0) return std::nullopt;
-    // O_NONBLOCK: opening a FIFO with no writer, or a device, returns at once instead of waiting.
+namespace {
+
+// A regular file opened read-only, and its size; -1 for anything else. O_NONBLOCK: opening a FIFO
+// with no writer, or a device, returns at once instead of waiting.
+int openRegular(const QString& path, qint64& size) {
+    if (path.isEmpty()) return -1;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return -1;
     struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = st.st_size;
+    return fd;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, qint64* fileSize) {
+    if (maxBytes < 0) return std::nullopt;
+    qint64 size = 0;
+    const int fd = openRegular(path, size);
+    if (fd < 0) return std::nullopt;
     std::optional<QByteArray> out;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const qint64 want = std::min<qint64>(maxBytes + 1, st.st_size);
-        QByteArray bytes(static_cast<qsizetype>(want), Qt::Uninitialized);
-        qint64 got = 0;
-        bool failed = false;
-        while (got < want) {
-            const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(want - got));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) failed = true;
-            if (n <= 0) break;
-            got += n;
-        }
-        if (!failed) {
-            bytes.truncate(static_cast<qsizetype>(got));
-            out = std::move(bytes);
-            if (fileSize) *fileSize = st.st_size;
-        }
+    const qint64 want = std::min<qint64>(maxBytes + 1, size);
+    QByteArray bytes(static_cast<qsizetype>(want), Qt::Uninitialized);
+    qint64 got = 0;
+    bool failed = false;
+    while (got < want) {
+        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(want - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        got += n;
+    }
+    if (!failed) {
+        bytes.truncate(static_cast<qsizetype>(got));
+        out = std::move(bytes);
+        if (fileSize) *fileSize = size;
     }
     ::close(fd);
     return out;
 }
 
 int openRegularFile(const QString& path, qint64 maxBytes) {
-    if (path.isEmpty() || maxBytes < 0) return -1;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
+    if (maxBytes < 0) return -1;
+    qint64 size = 0;
+    const int fd = openRegular(path, size);
+    if (fd >= 0 && size > maxBytes) {
         ::close(fd);
         return -1;
     }

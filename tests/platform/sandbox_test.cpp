@@ -28,7 +28,8 @@ extern char** environ;
 
 namespace {
 
-bool kernelConfinesFiles() { return ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U) >= 1; }
+// The kernel's file-confinement version, 0 where it has none.
+long landlockAbi() { return std::max(0L, ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U)); }
 
 // What became of one call.
 struct Seen {
@@ -74,7 +75,6 @@ protected:
         f.close();
         ::chmod(QFile::encodeName(victim).constData(), 0600);
         hasXattr = ::setxattr(QFile::encodeName(victim).constData(), "user.mavrin-kept", "1", 1, 0) == 0;
-        ::getpriority(PRIO_PROCESS, victimPid());
         victimNice = ::getpriority(PRIO_PROCESS, victimPid());
         ::prlimit(victimPid(), RLIMIT_FSIZE, nullptr, &victimFsize);
         font = anyFont();
@@ -183,8 +183,9 @@ TEST_F(Sandbox, EveryEscapeEndsTheProbeOrIsRefusedAndTheVictimsAreUntouched) {
         for (const Escape& e : kEscapes) {
             const Seen seen = probe(role, e.call);
             EXPECT_EQ(seen.kind, e.kind) << role << ' ' << e.call << ": " << seen;
-            if (e.kind == Seen::Refused && seen.kind == Seen::Refused)
+            if (e.kind == Seen::Refused && seen.kind == Seen::Refused) {
                 EXPECT_EQ(seen.detail, e.error) << role << ' ' << e.call;
+            }
             expectUntouched(e.call);
         }
     }
@@ -192,7 +193,7 @@ TEST_F(Sandbox, EveryEscapeEndsTheProbeOrIsRefusedAndTheVictimsAreUntouched) {
 
 TEST_F(Sandbox, DecodingStillWorks) {
     // Reading and asking the size of what it was handed, threads, and the fonts, read-only.
-    const bool signalsKept = kernelConfinesFiles() && ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1U) >= 6;
+    const bool signalsKept = landlockAbi() >= 6;
     for (const char* role : {"server", "picture"}) {
         for (const char* call : {"read-own", "fstat-own", "thread"})
             EXPECT_EQ(probe(role, call).kind, Seen::Through) << role << ' ' << call;
@@ -203,7 +204,7 @@ TEST_F(Sandbox, DecodingStillWorks) {
         EXPECT_EQ(self.kind, selfWanted) << role << ' ' << self;
         if (font.isEmpty()) continue;
         const Seen fontRead = probe(role, "open-font");
-        EXPECT_EQ(fontRead.kind, kernelConfinesFiles() ? Seen::Through : Seen::Refused) << role << ' ' << fontRead;
+        EXPECT_EQ(fontRead.kind, landlockAbi() >= 1 ? Seen::Through : Seen::Refused) << role << ' ' << fontRead;
     }
 }
 
